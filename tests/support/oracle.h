@@ -1,0 +1,12 @@
+#pragma once
+
+#include "puzzle/board.h"
+
+namespace oracle {
+
+// The singles procedure written out loop for loop with plain arrays: a full
+// elimination pass and a single scan from the top-left after every placement.
+// It is slow on purpose; the shipped solver must agree with it on every board.
+void SolveProblem(puzzle::Board& board);
+
+}  // namespace oracle
