@@ -1,0 +1,16 @@
+// Runs the window tests inside a real application, set up as the program sets
+// up its own.
+#include <gtest/gtest.h>
+
+#include "ui/Platform.h"
+#include "ui/Startup.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    SetUpApplication(app);
+    return RUN_ALL_TESTS();
+}

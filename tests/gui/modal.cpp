@@ -1,0 +1,29 @@
+#include "modal.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+
+ModalAnswerer::ModalAnswerer(Answer answer) : answer_(std::move(answer)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(5);
+}
+
+ModalAnswerer::~ModalAnswerer() { timer_.stop(); }
+
+void ModalAnswerer::PressEnter(QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); }
+void ModalAnswerer::PressEscape(QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); }
+
+void ModalAnswerer::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == last_ || !modal->isVisible()) return;
+    last_ = modal;
+    Shown shown{modal->objectName(), modal->windowTitle(), {}};
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        shown.text = box->text();
+    else if (auto* label = modal->findChild<QLabel*>(QStringLiteral("lblMessage")))
+        shown.text = label->text();
+    seen_.push_back(shown);
+    answer_(modal);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "puzzle/board.h"
+#include "ui/BoardImage.h"
+#include "ui/MainUnit.h"
+
+// A shown main window and ways to reach its parts by name.
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TfrmMain>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override { form.reset(); }
+
+    template <class T = QWidget>
+    T* Find(const char* name) const {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << "no component " << name;
+        return found;
+    }
+    QAction* Item(const char* name) const { return Find<QAction>(name); }
+    QPushButton* Button(const char* name) const { return Find<QPushButton>(name); }
+    TImage* Image() const { return Find<TImage>("imgDisplay"); }
+
+    void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+    void ClickCell(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(Image(), button, {}, QPoint(30 * x + 15, 30 * y + 15));
+    }
+
+    // What the board image shows, in its device pixels.
+    QImage Shown() const { return Image()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    std::unique_ptr<TfrmMain> form;
+};

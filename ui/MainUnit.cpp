@@ -1,0 +1,242 @@
+#include "MainUnit.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "BoardImage.h"
+#include "NumberImages.h"
+#include "Platform.h"
+#include "puzzle/check.h"
+#include "puzzle/examples.h"
+#include "puzzle/solver.h"
+
+namespace {
+
+constexpr int kCellSize = 30;
+constexpr int kBoardPixels = kCellSize * puzzle::kSize;
+const QColor clGray(128, 128, 128);
+
+constexpr int CellEdge(int i) { return kCellSize * i; }
+
+// The cell under a pixel of the image; the last pixel row and column past the
+// grid, which a held button can report, count as the edge cells.
+constexpr int CellUnder(int pixel) {
+    const int cell = pixel / kCellSize;
+    return cell == puzzle::kSize ? puzzle::kSize - 1 : cell;
+}
+
+const QString kFilter = QStringLiteral("ナンプレ問題ファイル(*.npl)");
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+    puzzle::ClearBoard(Board);
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kAppTitle);
+    setFont(FormFont());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    CreateLayout();
+    CreateMenus();
+    CreateDialogs();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(227, 107);
+    btnExecute->setFocus();
+    try {
+        FormCreate();
+    } catch (const std::exception& error) {
+        ShowException(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TfrmMain::CreateLayout() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmMainClient"));
+    client->setFixedSize(296, 326);
+    setCentralWidget(client);
+
+    pnlOuter = new QFrame(client);
+    pnlOuter->setObjectName(QStringLiteral("pnlOuter"));
+    pnlOuter->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlOuter->setLineWidth(1);
+    pnlOuter->setGeometry(8, 8, 281, 281);
+
+    pnlInner = new QFrame(pnlOuter);
+    pnlInner->setObjectName(QStringLiteral("pnlInner"));
+    pnlInner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlInner->setLineWidth(1);
+    pnlInner->setBackgroundRole(QPalette::Base);
+    pnlInner->setAutoFillBackground(true);
+    pnlInner->setGeometry(4, 4, 272, 272);
+
+    imgDisplay = new TImage(pnlInner, kBoardPixels, kBoardPixels);
+    imgDisplay->setObjectName(QStringLiteral("imgDisplay"));
+    auto* fill = new QVBoxLayout(pnlInner);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(imgDisplay);
+    connect(imgDisplay, &TImage::MouseDown, this, &TfrmMain::imgDisplayMouseDown);
+    connect(imgDisplay, &TImage::PictureLost, this, &TfrmMain::DrawBoard);
+
+    btnExecute = new QPushButton(QStringLiteral("実行(&E)"), client);
+    btnExecute->setObjectName(QStringLiteral("btnExecute"));
+    btnExecute->setGeometry(208, 296, 75, 25);
+    connect(btnExecute, &QPushButton::clicked, this, &TfrmMain::btnExecuteClick);
+
+    btnClear = new QPushButton(QStringLiteral("クリア(&C)"), client);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnClear->setGeometry(120, 296, 75, 25);
+    connect(btnClear, &QPushButton::clicked, this, &TfrmMain::btnClearClick);
+    setTabOrder(btnExecute, btnClear);
+
+    iltNumbers = new TImageList(this, kCellSize, kCellSize, 10, &RenderCellImage);
+    iltNumbers->setObjectName(QStringLiteral("iltNumbers"));
+}
+
+QAction* TfrmMain::AddItem(QMenu* menu, const char* name, const QString& caption,
+                           void (TfrmMain::*handler)()) {
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(QString::fromLatin1(name));
+    connect(item, &QAction::triggered, this, handler);
+    menu->addAction(item);
+    return item;
+}
+
+void TfrmMain::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mnuMainMenu"));
+    // Native menu bars would take the menus out of the window.
+    bar->setNativeMenuBar(false);
+
+    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    AddItem(file, "mnuClear", QStringLiteral("クリア(&C)"), &TfrmMain::mnuClearClick);
+    AddItem(file, "mnuExecute", QStringLiteral("実行(&E)"), &TfrmMain::mnuExecuteClick);
+    file->addSeparator()->setObjectName(QStringLiteral("mnuNon1"));
+    AddItem(file, "mnuFileOpen", QStringLiteral("開く(&O)..."), &TfrmMain::mnuFileOpenClick);
+    AddItem(file, "mnuFileSave", QStringLiteral("保存(&S)..."), &TfrmMain::mnuFileSaveClick);
+    file->addSeparator()->setObjectName(QStringLiteral("mnuNon2"));
+    AddItem(file, "mnuAppExit", QStringLiteral("終了(&E)"), &TfrmMain::mnuAppExitClick);
+
+    QMenu* examples = bar->addMenu(QStringLiteral("例題(&E)"));
+    examples->setObjectName(QStringLiteral("mnuExample"));
+    AddItem(examples, "mnuExample1", QStringLiteral("例題１(&1)"), &TfrmMain::mnuExample1Click);
+    AddItem(examples, "mnuExample2", QStringLiteral("例題２(2)"), &TfrmMain::mnuExample2Click);
+    AddItem(examples, "mnuExample3", QStringLiteral("例題３(&3)"), &TfrmMain::mnuExample3Click);
+    AddItem(examples, "mnuExample4", QStringLiteral("例題４(&4)"), &TfrmMain::mnuExample4Click);
+    AddItem(examples, "mnuExample5", QStringLiteral("例題５(&5)"), &TfrmMain::mnuExample5Click);
+    AddItem(examples, "mnuExample6", QStringLiteral("例題６(&6)"), &TfrmMain::mnuExample6Click);
+    AddItem(examples, "mnuExample7", QStringLiteral("例題７(&7)"), &TfrmMain::mnuExample7Click);
+    AddItem(examples, "mnuExample8", QStringLiteral("例題８(&8)"), &TfrmMain::mnuExample8Click);
+
+    QMenu* help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    AddItem(help, "mnuAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), &TfrmMain::mnuAboutClick);
+}
+
+void TfrmMain::CreateDialogs() {
+    // Qt's own dialogs, not the desktop's: they speak the program's language
+    // and behave the same everywhere.
+    dlgOpen = new QFileDialog(this);
+    dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
+    dlgOpen->setOption(QFileDialog::DontUseNativeDialog);
+    dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
+    dlgOpen->setFileMode(QFileDialog::AnyFile);
+    dlgOpen->setNameFilter(kFilter);
+
+    dlgSave = new QFileDialog(this);
+    dlgSave->setObjectName(QStringLiteral("dlgSave"));
+    dlgSave->setOption(QFileDialog::DontUseNativeDialog);
+    dlgSave->setOption(QFileDialog::DontConfirmOverwrite);
+    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
+    dlgSave->setFileMode(QFileDialog::AnyFile);
+    dlgSave->setNameFilter(kFilter);
+}
+
+void TfrmMain::FormCreate() { DrawBoard(); }
+
+void TfrmMain::DrawBoard() {
+    {
+        TCanvas canvas(imgDisplay->Picture());
+        for (int x = 0; x < puzzle::kSize; ++x)
+            for (int y = 0; y < puzzle::kSize; ++y)
+                iltNumbers->Draw(canvas, CellEdge(x), CellEdge(y), Board[x][y]);
+
+        canvas.SetPenColor(clGray);
+        for (int i = 1; i < puzzle::kSize; ++i) {
+            canvas.MoveTo(CellEdge(i), 0);
+            canvas.LineTo(CellEdge(i), kBoardPixels);
+            canvas.MoveTo(0, CellEdge(i));
+            canvas.LineTo(kBoardPixels, CellEdge(i));
+        }
+        // Box borders are two pixels wide: the thin line and the one after it.
+        canvas.SetPenColor(Qt::black);
+        for (int edge : {CellEdge(3), CellEdge(3) + 1, CellEdge(6), CellEdge(6) + 1}) {
+            canvas.MoveTo(edge, 0);
+            canvas.LineTo(edge, kBoardPixels);
+            canvas.MoveTo(0, edge);
+            canvas.LineTo(kBoardPixels, edge);
+        }
+    }
+    imgDisplay->repaint();
+}
+
+void TfrmMain::Execute() {
+    const bool valid = puzzle::CheckProblem(
+        Board, [this](std::string_view text) { ShowMessage(this, QString::fromUtf8(text.data(), qsizetype(text.size()))); });
+    if (valid) puzzle::SolveProblem(Board);
+    DrawBoard();
+}
+
+void TfrmMain::btnExecuteClick() { Execute(); }
+void TfrmMain::mnuExecuteClick() { Execute(); }
+
+void TfrmMain::Clear() {
+    puzzle::ClearBoard(Board);
+    DrawBoard();
+}
+
+void TfrmMain::btnClearClick() { Clear(); }
+void TfrmMain::mnuClearClick() { Clear(); }
+
+void TfrmMain::LoadExample(std::string_view text) {
+    puzzle::LoadExample(Board, text);
+    DrawBoard();
+}
+
+void TfrmMain::mnuExample1Click() { LoadExample(puzzle::ExampleProblems[0]); }
+void TfrmMain::mnuExample2Click() { LoadExample(puzzle::ExampleProblems[1]); }
+void TfrmMain::mnuExample3Click() { LoadExample(puzzle::ExampleProblems[2]); }
+void TfrmMain::mnuExample4Click() { LoadExample(puzzle::ExampleProblems[3]); }
+void TfrmMain::mnuExample5Click() { LoadExample(puzzle::ExampleProblems[4]); }
+void TfrmMain::mnuExample6Click() { LoadExample(puzzle::ExampleProblems[5]); }
+void TfrmMain::mnuExample7Click() { LoadExample(puzzle::ExampleProblems[6]); }
+void TfrmMain::mnuExample8Click() { LoadExample(puzzle::ExampleProblems[7]); }
+
+void TfrmMain::mnuFileOpenClick() { ReadProblemFile(); }
+void TfrmMain::mnuFileSaveClick() { WriteProblemFile(); }
+
+void TfrmMain::ReadProblemFile() {}
+void TfrmMain::WriteProblemFile() {}
+
+void TfrmMain::mnuAppExitClick() { close(); }
+
+void TfrmMain::mnuAboutClick() {
+    ShowMessage(this, QStringLiteral("マスメヨミ Ver. 0.10\n   for Windows95, 98, NT4.0\n\n"
+                                     "Linux 版 (Qt 6 Widgets)"));
+}
+
+void TfrmMain::imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    // A held button reports presses anywhere; only those within a cell's width
+    // of the image are taken, the rest change nothing.
+    constexpr int kReach = kBoardPixels + kCellSize;
+    if (x <= -kCellSize || y <= -kCellSize || x >= kReach || y >= kReach) return;
+    const int step = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? -1 : 0;
+    puzzle::CycleCell(Board, CellUnder(x), CellUnder(y), step);
+    DrawBoard();
+}

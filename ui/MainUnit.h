@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMainWindow>
+#include <string_view>
+
+#include "puzzle/board.h"
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QMenu;
+class QPushButton;
+class TImage;
+class TImageList;
+
+// The main window: owns the one board, shows it and turns the menu items and
+// buttons into calls of the puzzle logic.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+
+    puzzle::Board Board{};
+
+    // Repaints all 81 cells and the grid lines from the board.
+    void DrawBoard();
+
+public slots:
+    void FormCreate();
+    void btnExecuteClick();
+    void mnuExecuteClick();
+    void btnClearClick();
+    void mnuClearClick();
+    void mnuExample1Click();
+    void mnuExample2Click();
+    void mnuExample3Click();
+    void mnuExample4Click();
+    void mnuExample5Click();
+    void mnuExample6Click();
+    void mnuExample7Click();
+    void mnuExample8Click();
+    void mnuFileOpenClick();
+    void mnuFileSaveClick();
+    void mnuAppExitClick();
+    void mnuAboutClick();
+    void imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+private:
+    void CreateLayout();
+    void CreateMenus();
+    void CreateDialogs();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)());
+    void Execute();
+    void Clear();
+    void LoadExample(std::string_view text);
+    void ReadProblemFile();
+    void WriteProblemFile();
+
+    QFrame* pnlOuter = nullptr;
+    QFrame* pnlInner = nullptr;
+    TImage* imgDisplay = nullptr;
+    QPushButton* btnExecute = nullptr;
+    QPushButton* btnClear = nullptr;
+    TImageList* iltNumbers = nullptr;
+    QFileDialog* dlgOpen = nullptr;
+    QFileDialog* dlgSave = nullptr;
+};

@@ -1,0 +1,145 @@
+#include "Platform.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <exception>
+
+QFont FormFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
+                      QStringLiteral("TakaoPGothic")});
+    font.setPointSize(9);
+    return font;
+}
+
+namespace {
+
+QScreen* ScreenFor(QWidget* parent) {
+    if (parent && parent->screen()) return parent->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+void CentreOnScreen(QWidget* box, QScreen* screen) {
+    box->ensurePolished();
+    if (box->layout()) box->layout()->activate();
+    box->adjustSize();
+    QRect frame = box->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    box->move(frame.topLeft());
+}
+
+}  // namespace
+
+void ShowMessage(QWidget* parent, const QString& text) {
+    QScreen* screen = ScreenFor(parent);
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("dlgMessage"));
+    box.setWindowTitle(kAppTitle);
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+
+    auto* label = new QLabel(text, &box);
+    label->setObjectName(QStringLiteral("lblMessage"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    const int wrapWidth = screen->availableGeometry().width() / 2;
+    const QRect natural = label->fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 100000),
+                                                            Qt::TextWordWrap, text);
+    label->setFixedWidth(qMin(natural.width() + 1, wrapWidth));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(label);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Centred once shown, when the window frame around it is known.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    CentreOnScreen(&box, screen);
+    ok->setFocus();
+    // Esc closes a QDialog on its own; Enter presses the default button.
+    box.exec();
+}
+
+QString ExceptionText(const QString& message) {
+    if (message.endsWith(u'.') || message.endsWith(u'。')) return message;
+    return message + u'.';
+}
+
+void ShowException(QWidget* parent, const QString& message) {
+    QMessageBox box(QMessageBox::Critical, kAppTitle, ExceptionText(message), QMessageBox::Ok,
+                    parent);
+    box.setObjectName(QStringLiteral("dlgException"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(activeWindow(), QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ShowException(activeWindow(), QStringLiteral("不明な例外が発生しました"));
+    }
+    return false;
+}
+
+TCanvas::TCanvas(QImage& picture) : painter_(&picture) {}
+
+void TCanvas::MoveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+}
+
+void TCanvas::LineTo(int x, int y) {
+    // Axis-aligned lines are filled as whole logical pixels, so they stay one
+    // logical pixel wide and land on the same pixels at any pixel ratio.
+    if (x == x_ || y == y_) {
+        const QRect pixels = x == x_ ? QRect(x, qMin(y_, y + 1), 1, qAbs(y - y_))
+                                     : QRect(qMin(x_, x + 1), y, qAbs(x - x_), 1);
+        painter_.fillRect(pixels, pen_);
+    } else {
+        painter_.setPen(QPen(pen_, 1));
+        painter_.drawLine(x_, y_, x, y);
+    }
+    MoveTo(x, y);
+}
+
+TImageList::TImageList(QObject* parent, int width, int height, int count, Renderer renderer)
+    : QObject(parent), width_(width), height_(height), count_(count), renderer_(renderer) {}
+
+const QImage& TImageList::Image(int index, qreal devicePixelRatio) {
+    if (devicePixelRatio != ratio_ || images_.empty()) {
+        images_.clear();
+        for (int i = 0; i < count_; ++i) images_.push_back(renderer_(i, width_, height_, devicePixelRatio));
+        ratio_ = devicePixelRatio;
+    }
+    return images_[static_cast<std::size_t>(index)];
+}
+
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index) {
+    if (index < 0 || index >= count_) return;
+    QPainter& painter = canvas.Painter();
+    painter.drawImage(QRect(x, y, width_, height_), Image(index, painter.device()->devicePixelRatioF()));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// The small set of window services the form is written against: a message box,
+// a drawing surface with GDI-style pen lines, an image list, and the handling of
+// exceptions that escape an event handler.
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QObject>
+#include <QPainter>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+inline const QString kAppTitle = QStringLiteral("マスメヨミ");
+
+// The form's font, "ＭＳ Ｐゴシック" 9 pt, falling back to the Japanese gothic
+// fonts that Debian ships so that no caption is drawn as empty boxes.
+QFont FormFont();
+
+// A modal box centred on the screen: the application title as caption, no icon,
+// the text word-wrapped at half the screen width and one "OK" button that Enter
+// and Esc both press. Returns once the box is closed.
+void ShowMessage(QWidget* parent, const QString& text);
+
+// The text for an exception box: the message with a full stop added when it has
+// none at its end.
+QString ExceptionText(const QString& message);
+
+// The standard box for an exception: its text, the title as caption, an error
+// icon and "OK".
+void ShowException(QWidget* parent, const QString& message);
+
+// An application whose event dispatch shows an exception escaping a handler in
+// the exception box and then goes on.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Drawing on a picture with the platform's pen semantics: LineTo draws from the
+// current position up to, but not including, the end point. Coordinates are
+// logical pixels, whatever the picture's device pixel ratio.
+class TCanvas {
+public:
+    explicit TCanvas(QImage& picture);
+
+    QPainter& Painter() { return painter_; }
+    void SetPenColor(const QColor& color) { pen_ = color; }
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+
+private:
+    QPainter painter_;
+    QColor pen_ = Qt::black;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+// Images of one size, drawn by index. Each is rendered at the device pixel ratio
+// of the surface it is drawn on, so it stays sharp on a high-density screen.
+class TImageList : public QObject {
+public:
+    using Renderer = QImage (*)(int index, int width, int height, qreal devicePixelRatio);
+
+    TImageList(QObject* parent, int width, int height, int count, Renderer renderer);
+
+    int Count() const { return count_; }
+    // Draws image index with its top-left corner at (x, y); an index outside
+    // the list draws nothing.
+    void Draw(TCanvas& canvas, int x, int y, int index);
+    const QImage& Image(int index, qreal devicePixelRatio);
+
+private:
+    int width_;
+    int height_;
+    int count_;
+    Renderer renderer_;
+    qreal ratio_ = 0;
+    std::vector<QImage> images_;
+};
