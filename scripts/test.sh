@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-install_missing "${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev
+install_missing "${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth libx11-dev
 
 cmake --preset asan
 cmake --build --preset asan

@@ -11,6 +11,8 @@
 #include "BoardImage.h"
 #include "NumberImages.h"
 #include "Platform.h"
+#include "problem_file/ProblemFile.h"
+#include "problem_file/ProblemFormat.h"
 #include "puzzle/check.h"
 #include "puzzle/examples.h"
 #include "puzzle/solver.h"
@@ -31,6 +33,11 @@ constexpr int CellUnder(int pixel) {
 }
 
 const QString kFilter = QStringLiteral("ナンプレ問題ファイル(*.npl)");
+const QString kWrongExtension = QStringLiteral("拡張子が違うため中止しました");
+const QString kCannotOpen = QStringLiteral("ファイルが開けませんでした");
+const QString kDamaged =
+    QStringLiteral("ファイルが壊れているか、もしくは違う種類のファイルを開こうとしました");
+const QString kWriteFailed = QStringLiteral("ファイルに書き込めませんでした");
 
 }  // namespace
 
@@ -221,8 +228,46 @@ void TfrmMain::mnuExample8Click() { LoadExample(puzzle::ExampleProblems[7]); }
 void TfrmMain::mnuFileOpenClick() { ReadProblemFile(); }
 void TfrmMain::mnuFileSaveClick() { WriteProblemFile(); }
 
-void TfrmMain::ReadProblemFile() {}
-void TfrmMain::WriteProblemFile() {}
+void TfrmMain::ReadProblemFile() {
+    ClearFileName(dlgOpen);
+    if (dlgOpen->exec() != QDialog::Accepted) return;
+    const QString name = dlgOpen->selectedFiles().value(0);
+    switch (problem_file::LoadProblem(name, Board)) {
+    case problem_file::LoadResult::Loaded:
+        break;
+    case problem_file::LoadResult::WrongExtension:
+        ShowMessage(this, kWrongExtension);
+        return;
+    case problem_file::LoadResult::CannotOpen:
+        ShowMessage(this, kCannotOpen);
+        return;
+    case problem_file::LoadResult::Damaged:
+        ShowMessage(this, kDamaged);
+        break;
+    }
+    DrawBoard();
+}
+
+void TfrmMain::WriteProblemFile() {
+    ClearFileName(dlgSave);
+    if (dlgSave->exec() != QDialog::Accepted) return;
+    QString name = dlgSave->selectedFiles().value(0);
+    if (!problem_file::HasProblemExtension(name.toStdString())) {
+        name += QString::fromLatin1(problem_file::kExtension.data(),
+                                    static_cast<qsizetype>(problem_file::kExtension.size()));
+        dlgSave->selectFile(name);
+    }
+    switch (problem_file::SaveProblem(name, Board)) {
+    case problem_file::SaveResult::Saved:
+        break;
+    case problem_file::SaveResult::CannotOpen:
+        ShowMessage(this, kCannotOpen);
+        break;
+    case problem_file::SaveResult::WriteFailed:
+        ShowMessage(this, kWriteFailed);
+        break;
+    }
+}
 
 void TfrmMain::mnuAppExitClick() { close(); }
 

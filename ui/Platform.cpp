@@ -1,10 +1,12 @@
 #include "Platform.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -77,6 +79,11 @@ void ShowMessage(QWidget* parent, const QString& text) {
     ok->setFocus();
     // Esc closes a QDialog on its own; Enter presses the default button.
     box.exec();
+}
+
+void ClearFileName(QFileDialog* dialog) {
+    dialog->selectFile(QString());
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
 }
 
 QString ExceptionText(const QString& message) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 inline const QString kAppTitle = QStringLiteral("マスメヨミ");
@@ -25,6 +26,10 @@ QFont FormFont();
 // the text word-wrapped at half the screen width and one "OK" button that Enter
 // and Esc both press. Returns once the box is closed.
 void ShowMessage(QWidget* parent, const QString& text);
+
+// Empties the file name field of one of Qt's own file dialogs, which
+// QFileDialog::selectFile() will not do.
+void ClearFileName(QFileDialog* dialog);
 
 // The text for an exception box: the message with a full stop added when it has
 // none at its end.

@@ -2,6 +2,7 @@
 // up its own.
 #include <gtest/gtest.h>
 
+#include "support/filesystem.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no display.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    filesystem::EnterPrivateMountNamespace();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     SetUpApplication(app);

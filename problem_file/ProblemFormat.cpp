@@ -1,0 +1,55 @@
+#include "ProblemFormat.h"
+
+namespace problem_file {
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kEndOfFile = 26;
+
+}  // namespace
+
+bool HasProblemExtension(std::string_view name) { return name.ends_with(kExtension); }
+
+std::string FormatProblem(const puzzle::Board& board) {
+    std::string bytes;
+    bytes.reserve(kProblemBytes);
+    for (int y = 0; y < puzzle::kSize; ++y)
+        for (int x = 0; x < puzzle::kSize; ++x) bytes += static_cast<char>('0' + board[x][y]);
+    return bytes;
+}
+
+ProblemReader::State ProblemReader::Feed(std::string_view bytes) {
+    for (char ch : bytes) {
+        if (state_ != State::NeedMore) break;
+        if (ch == kCarriageReturn) continue;
+        if (ch == kEndOfFile) return Finish();
+        const int v = ch - '0';
+        if (v < 0 || v > 9) {
+            state_ = State::Rejected;
+            break;
+        }
+        // Row by row: the n-th digit is column n % 9 of row n / 9.
+        board_[read_ % puzzle::kSize][read_ / puzzle::kSize] = v;
+        if (++read_ == kProblemBytes) state_ = State::Accepted;
+    }
+    return state_;
+}
+
+ProblemReader::State ProblemReader::Finish() {
+    if (state_ == State::NeedMore) state_ = State::Rejected;
+    return state_;
+}
+
+bool ParseProblem(std::string_view bytes, puzzle::Board& board) {
+    ProblemReader reader;
+    reader.Feed(bytes);
+    if (reader.Finish() == ProblemReader::State::Accepted) {
+        board = reader.Board();
+        return true;
+    }
+    puzzle::ClearBoard(board);
+    return false;
+}
+
+}  // namespace problem_file

@@ -1,0 +1,207 @@
+// Open and Save through the window, with the file dialogs and the message boxes
+// answered by the test.
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "modal.h"
+#include "problem_file/ProblemFormat.h"
+#include "puzzle/examples.h"
+#include "support/boards.h"
+#include "support/filesystem.h"
+#include "window_fixture.h"
+
+namespace {
+
+const QString kWrongExtension = QStringLiteral("拡張子が違うため中止しました");
+const QString kCannotOpen = QStringLiteral("ファイルが開けませんでした");
+const QString kDamaged = QStringLiteral("ファイルが壊れているか、もしくは違う種類のファイルを開こうとしました");
+const QString kWriteFailed = QStringLiteral("ファイルに書き込めませんでした");
+
+QByteArray Bytes(int example) {
+    puzzle::Board board{};
+    puzzle::LoadExample(board, puzzle::ExampleProblems[example - 1]);
+    return QByteArray::fromStdString(problem_file::FormatProblem(board));
+}
+
+class FileTest : public WindowTest {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // Chooses path in the file dialog that the item opens (or cancels it when
+    // path is empty) and answers any box after it; returns every box's text.
+    QStringList Run(const char* item, const QString& path) {
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return ModalAnswerer::PressEnter(modal);
+            // Entered into the name field the way an input method commits
+            // Japanese text, then confirmed with Enter.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(name->text().isEmpty()) << "the dialog did not start with an empty name";
+            if (path.isEmpty()) return dialog->reject();
+            QInputMethodEvent typed;
+            typed.setCommitString(path);
+            QApplication::sendEvent(name, &typed);
+            // The name completer's list would take the Enter key for itself.
+            if (name->completer() && name->completer()->popup()->isVisible()) name->completer()->popup()->hide();
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog did not take " << path.toStdString();
+                dialog->reject();
+            }
+        });
+        Item(item)->trigger();
+        QStringList texts;
+        for (const auto& shown : answerer.Seen())
+            if (!shown.text.isEmpty() || shown.objectName.startsWith(QStringLiteral("dlgMessage")))
+                texts << shown.text;
+        EXPECT_GE(answerer.Seen().size(), 1u) << "no dialog opened";
+        if (!answerer.Seen().empty()) {
+            const char* dialog = std::string_view(item) == "mnuFileOpen" ? "dlgOpen" : "dlgSave";
+            EXPECT_EQ(answerer.Seen()[0].objectName, QString::fromLatin1(dialog));
+        }
+        return texts;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FileTest, SavedExampleHasItsRowsAndOpensBackTheSame) {
+    Item("mnuExample1")->trigger();
+    const auto example = form->Board;
+    EXPECT_TRUE(Run("mnuFileSave", Path("one.npl")).isEmpty());
+    const QByteArray saved = filesystem::ReadAll(Path("one.npl"));
+    EXPECT_EQ(saved.left(9), QByteArray("060809030"));
+    EXPECT_EQ(saved.right(9), QByteArray("080607010"));
+    EXPECT_EQ(saved.size(), 81);
+    EXPECT_EQ(form->Board, example) << "saving changed the board";
+
+    Click("btnClear");
+    EXPECT_TRUE(Run("mnuFileOpen", Path("one.npl")).isEmpty());
+    EXPECT_EQ(form->Board, example);
+}
+
+TEST_F(FileTest, SolverResultsAreSavedLikeGivens) {
+    Item("mnuExample6")->trigger();
+    Click("btnExecute");
+    Run("mnuFileSave", Path("solved.npl"));
+    const QByteArray saved = filesystem::ReadAll(Path("solved.npl"));
+    EXPECT_EQ(saved.size(), 81);
+    EXPECT_FALSE(saved.contains('0'));
+}
+
+TEST_F(FileTest, SaveAddsTheExtensionOnlyWhenMissing) {
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
+    for (const auto& c : {Case{"noext", "noext.npl"}, Case{"exact.npl", "exact.npl"},
+                          Case{"UPPER.NPL", "UPPER.NPL.npl"}, Case{"名前 付き", "名前 付き.npl"}}) {
+        const QString chosen = Path(QString::fromUtf8(c.chosen));
+        EXPECT_TRUE(Run("mnuFileSave", chosen).isEmpty()) << c.chosen;
+        EXPECT_EQ(filesystem::ReadAll(Path(QString::fromUtf8(c.written))).size(), 81) << c.chosen;
+        if (QString::fromUtf8(c.chosen) != QString::fromUtf8(c.written)) {
+            EXPECT_FALSE(QFileInfo::exists(chosen)) << c.chosen;
+        }
+    }
+}
+
+TEST_F(FileTest, SaveOverwritesWithoutAsking) {
+    filesystem::WriteAll(Path("there.npl"), "old");
+    Item("mnuExample2")->trigger();
+    EXPECT_TRUE(Run("mnuFileSave", Path("there")).isEmpty());
+    EXPECT_EQ(filesystem::ReadAll(Path("there.npl")), Bytes(2));
+}
+
+TEST_F(FileTest, OpenRefusalsLeaveTheBoard) {
+    filesystem::WriteAll(Path("upper.NPL"), Bytes(1));
+    struct Case {
+        const char* name;
+        QString message;
+    };
+    for (const auto& c : {Case{"upper.NPL", kWrongExtension}, Case{"missing.npl", kCannotOpen}}) {
+        Item("mnuExample4")->trigger();
+        EXPECT_EQ(Run("mnuFileOpen", Path(c.name)), QStringList{c.message}) << c.name;
+        EXPECT_EQ(boards::ToText(form->Board), puzzle::ExampleProblems[3]) << c.name;
+    }
+}
+
+TEST_F(FileTest, DamagedFileLeavesAnEmptyBoardOnScreen) {
+    filesystem::WriteAll(Path("short.npl"), Bytes(1).left(80));
+    Item("mnuExample4")->trigger();
+    EXPECT_EQ(Run("mnuFileOpen", Path("short.npl")), QStringList{kDamaged});
+    EXPECT_EQ(form->Board, puzzle::Board{});
+    // The picture was redrawn: nothing but white is left inside the cells.
+    const QImage shown = Shown();
+    const qreal ratio = Image()->devicePixelRatioF();
+    const auto onLine = [](int p) { return (p > 0 && p % 30 == 0) || p == 91 || p == 181; };
+    for (int x = 0; x < shown.width(); ++x) {
+        for (int y = 0; y < shown.height(); ++y) {
+            if (onLine(static_cast<int>(x / ratio)) || onLine(static_cast<int>(y / ratio))) continue;
+            ASSERT_EQ(shown.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FileTest, CancelChangesNothing) {
+    Item("mnuExample5")->trigger();
+    const auto before = form->Board;
+    EXPECT_TRUE(Run("mnuFileOpen", QString()).isEmpty());
+    EXPECT_TRUE(Run("mnuFileSave", QString()).isEmpty());
+    EXPECT_EQ(form->Board, before);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(FileTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    const QString target = Path("locked/kept.npl");
+    filesystem::WriteAll(target, Bytes(7));
+    filesystem::ReadOnlyFolder locked(Path("locked"));
+    if (!locked.Ok()) GTEST_SKIP() << locked.Why().toStdString();
+    Item("mnuExample1")->trigger();
+    EXPECT_EQ(Run("mnuFileSave", target), QStringList{kCannotOpen}) << locked.Why().toStdString();
+    EXPECT_EQ(filesystem::ReadAll(target), Bytes(7));
+}
+
+// The file size limit cuts the write off after 40 bytes, as a full disk would.
+TEST_F(FileTest, WriteFailureIsReportedAndTheOldFileStays) {
+    filesystem::WriteAll(Path("kept.npl"), Bytes(8));
+    Item("mnuExample1")->trigger();
+    QStringList messages;
+    {
+        filesystem::FileSizeLimit limit(40);
+        messages = Run("mnuFileSave", Path("kept.npl"));
+    }
+    EXPECT_EQ(messages, QStringList{kWriteFailed});
+    EXPECT_EQ(filesystem::ReadAll(Path("kept.npl")), Bytes(8));
+}
+
+TEST_F(FileTest, DialogsOfferOneFilterAndSpeakJapanese) {
+    for (const char* name : {"dlgOpen", "dlgSave"}) {
+        auto* dialog = Find<QFileDialog>(name);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ナンプレ問題ファイル(*.npl)")}) << name;
+        EXPECT_TRUE(dialog->defaultSuffix().isEmpty()) << name;
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << name;
+    }
+    EXPECT_TRUE(Find<QFileDialog>("dlgSave")->testOption(QFileDialog::DontConfirmOverwrite));
+
+    QStringList buttons;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        for (auto* box : modal->findChildren<QDialogButtonBox*>())
+            for (auto* button : box->buttons()) buttons << button->text();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    Item("mnuFileOpen")->trigger();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u',').toStdString();
+}
+
+}  // namespace

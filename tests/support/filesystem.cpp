@@ -1,0 +1,74 @@
+#include "filesystem.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace filesystem {
+
+void EnterPrivateMountNamespace() {
+    if (geteuid() != 0) return;
+    if (unshare(CLONE_NEWNS) == 0) mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& path) : path_(path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (geteuid() != 0) {
+        ok_ = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        why_ = ok_ ? QStringLiteral("permissions r-x") : QStringLiteral("chmod failed");
+        return;
+    }
+    if (mount(native.constData(), native.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        why_ = QStringLiteral("bind mount refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    mounted_ = true;
+    if (mount(nullptr, native.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        why_ = QStringLiteral("read-only remount refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    ok_ = true;
+    why_ = QStringLiteral("read-only bind mount");
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (mounted_)
+        umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    else if (geteuid() != 0)
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+FileSizeLimit::FileSizeLimit(long bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previous_ = static_cast<long>(limit.rlim_cur);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(previous_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
+}  // namespace filesystem
