@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "BoardImage.h"
@@ -51,7 +52,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
                    Qt::WindowCloseButtonHint);
     CreateLayout();
     CreateMenus();
-    CreateDialogs();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(227, 107);
     btnExecute->setFocus();
@@ -146,6 +146,26 @@ void TfrmMain::CreateMenus() {
     AddItem(help, "mnuAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), &TfrmMain::mnuAboutClick);
 }
 
+bool TfrmMain::event(QEvent* event) {
+    // The file dialogs take longer to build than the rest of the window, so
+    // they are built just after it first appears rather than before.
+    if (event->type() == QEvent::Paint && !dlgOpen)
+        QTimer::singleShot(0, this, [this] {
+            if (!dlgOpen) CreateDialogs();
+        });
+    return QMainWindow::event(event);
+}
+
+QFileDialog* TfrmMain::OpenDialog() {
+    if (!dlgOpen) CreateDialogs();
+    return dlgOpen;
+}
+
+QFileDialog* TfrmMain::SaveDialog() {
+    if (!dlgSave) CreateDialogs();
+    return dlgSave;
+}
+
 void TfrmMain::CreateDialogs() {
     // Qt's own dialogs, not the desktop's: they speak the program's language
     // and behave the same everywhere.
@@ -229,9 +249,10 @@ void TfrmMain::mnuFileOpenClick() { ReadProblemFile(); }
 void TfrmMain::mnuFileSaveClick() { WriteProblemFile(); }
 
 void TfrmMain::ReadProblemFile() {
-    ClearFileName(dlgOpen);
-    if (dlgOpen->exec() != QDialog::Accepted) return;
-    const QString name = dlgOpen->selectedFiles().value(0);
+    QFileDialog* dialog = OpenDialog();
+    ClearFileName(dialog);
+    if (dialog->exec() != QDialog::Accepted) return;
+    const QString name = dialog->selectedFiles().value(0);
     switch (problem_file::LoadProblem(name, Board)) {
     case problem_file::LoadResult::Loaded:
         break;
@@ -249,13 +270,14 @@ void TfrmMain::ReadProblemFile() {
 }
 
 void TfrmMain::WriteProblemFile() {
-    ClearFileName(dlgSave);
-    if (dlgSave->exec() != QDialog::Accepted) return;
-    QString name = dlgSave->selectedFiles().value(0);
+    QFileDialog* dialog = SaveDialog();
+    ClearFileName(dialog);
+    if (dialog->exec() != QDialog::Accepted) return;
+    QString name = dialog->selectedFiles().value(0);
     if (!problem_file::HasProblemExtension(name.toStdString())) {
         name += QString::fromLatin1(problem_file::kExtension.data(),
                                     static_cast<qsizetype>(problem_file::kExtension.size()));
-        dlgSave->selectFile(name);
+        dialog->selectFile(name);
     }
     switch (problem_file::SaveProblem(name, Board)) {
     case problem_file::SaveResult::Saved:

@@ -74,7 +74,7 @@ QPainterPath Stroked(const QPainterPath& path, qreal width) {
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path).simplified();
+    return stroker.createStroke(path);
 }
 
 }  // namespace

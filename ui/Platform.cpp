@@ -137,12 +137,14 @@ TImageList::TImageList(QObject* parent, int width, int height, int count, Render
     : QObject(parent), width_(width), height_(height), count_(count), renderer_(renderer) {}
 
 const QImage& TImageList::Image(int index, qreal devicePixelRatio) {
-    if (devicePixelRatio != ratio_ || images_.empty()) {
-        images_.clear();
-        for (int i = 0; i < count_; ++i) images_.push_back(renderer_(i, width_, height_, devicePixelRatio));
+    if (devicePixelRatio != ratio_) {
+        images_.assign(static_cast<std::size_t>(count_), QImage());
         ratio_ = devicePixelRatio;
     }
-    return images_[static_cast<std::size_t>(index)];
+    // Rendered on first use: an empty board needs only the blank image.
+    QImage& image = images_[static_cast<std::size_t>(index)];
+    if (image.isNull()) image = renderer_(index, width_, height_, devicePixelRatio);
+    return image;
 }
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index) {

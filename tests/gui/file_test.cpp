@@ -186,13 +186,13 @@ TEST_F(FileTest, WriteFailureIsReportedAndTheOldFileStays) {
 
 TEST_F(FileTest, DialogsOfferOneFilterAndSpeakJapanese) {
     for (const char* name : {"dlgOpen", "dlgSave"}) {
-        auto* dialog = Find<QFileDialog>(name);
+        auto* dialog = FindSoon<QFileDialog>(name);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ナンプレ問題ファイル(*.npl)")}) << name;
         EXPECT_TRUE(dialog->defaultSuffix().isEmpty()) << name;
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << name;
     }
-    EXPECT_TRUE(Find<QFileDialog>("dlgSave")->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(FindSoon<QFileDialog>("dlgSave")->testOption(QFileDialog::DontConfirmOverwrite));
 
     QStringList buttons;
     ModalAnswerer answerer([&](QWidget* modal) {

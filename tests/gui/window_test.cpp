@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -35,8 +36,8 @@ TEST_F(WindowTest, ComponentsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(Find<QFrame>("pnlOuter")->frameShadow(), QFrame::Raised);
     EXPECT_EQ(Find<QFrame>("pnlInner")->frameShadow(), QFrame::Sunken);
     EXPECT_NE(form->findChild<QObject*>(QStringLiteral("iltNumbers")), nullptr);
-    EXPECT_NE(form->findChild<QObject*>(QStringLiteral("dlgOpen")), nullptr);
-    EXPECT_NE(form->findChild<QObject*>(QStringLiteral("dlgSave")), nullptr);
+    EXPECT_NE(FindSoon<QFileDialog>("dlgOpen"), nullptr);
+    EXPECT_NE(FindSoon<QFileDialog>("dlgSave"), nullptr);
 }
 
 TEST_F(WindowTest, WindowIsFixedWithTitleAndNoMaximise) {

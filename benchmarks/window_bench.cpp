@@ -1,0 +1,68 @@
+// The window's commands, timed on the real form: Execute (check, solve and
+// repaint) on each example, and Open and Save of problem files, a huge one too.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "problem_file/ProblemFile.h"
+#include "problem_file/ProblemFormat.h"
+#include "puzzle/examples.h"
+#include "ui/MainUnit.h"
+#include "ui/Startup.h"
+
+namespace {
+
+puzzle::Board Example(int n) {
+    puzzle::Board board{};
+    puzzle::LoadExample(board, puzzle::ExampleProblems[n]);
+    return board;
+}
+
+void ExecuteExample(benchmark::State& state) {
+    TfrmMain form;
+    form.show();
+    const puzzle::Board given = Example(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        form.Board = given;
+        form.btnExecuteClick();
+    }
+}
+BENCHMARK(ExecuteExample)->Name("Execute/example")->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void Load(benchmark::State& state) {
+    const QString path = Folder().filePath(QStringLiteral("load%1.npl").arg(state.range(0)));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(problem_file::FormatProblem(Example(0)).c_str());
+    file.write(QByteArray(state.range(0), 'x'));
+    file.close();
+    puzzle::Board board{};
+    for (auto _ : state) benchmark::DoNotOptimize(problem_file::LoadProblem(path, board));
+}
+BENCHMARK(Load)->Name("Open/trailing_bytes")->Arg(0)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
+
+void Save(benchmark::State& state) {
+    const QString path = Folder().filePath(QStringLiteral("save.npl"));
+    const puzzle::Board board = Example(0);
+    for (auto _ : state) benchmark::DoNotOptimize(problem_file::SaveProblem(path, board));
+}
+BENCHMARK(Save)->Name("Save/replace")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
