@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the optimised build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer. The optimised suite runs last,
-# so the run closes with its summary.
+# Builds and runs every test: the suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the problem reader fuzzer for a minute, the Debian
+# package installed into a scratch root, and last the optimised suite, so the
+# run closes with its summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-install_missing "${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth libx11-dev
+install_missing "${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth libx11-dev \
+    clang libclang-rt-14-dev dpkg-dev desktop-file-utils appstream
 
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
+cmake --preset fuzz
+cmake --build --preset fuzz
+bash fuzz/run.sh build/fuzz/fuzz/problem_reader_fuzz 60
+
 cmake --preset ci
 cmake --build --preset ci
+bash packaging/check-package.sh build/ci build/ci/tests/close_window
 ctest --preset ci

@@ -43,6 +43,8 @@ TEST_F(WindowTest, ComponentsSitWhereTheLayoutPutsThem) {
 TEST_F(WindowTest, WindowIsFixedWithTitleAndNoMaximise) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("マスメヨミ"));
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("マスメヨミ"));
+    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_FALSE(form->windowIcon().pixmap(32).isNull());
     EXPECT_EQ(form->centralWidget()->size(), QSize(296, 326));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_EQ(form->height(), 326 + form->menuBar()->height());

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured build folder, unpacks it into a
+# scratch root, validates its launcher and metadata and starts the installed
+# program on a virtual X display until its window maps.
+# usage: check-package.sh BUILD_DIR CLOSE_WINDOW_HELPER
+set -euo pipefail
+build=$(realpath "$1")
+closer=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
+package=$(ls "$scratch"/out/*.deb)
+echo "package: $(basename "$package")"
+
+depends=$(dpkg-deb -f "$package" Depends)
+echo "depends: $depends"
+for needed in libqt6widgets6 libc6 qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n; do
+    grep -q "$needed" <<<"$depends" || { echo "Depends lacks $needed"; exit 1; }
+done
+apt-get install --simulate -qq "$package" >/dev/null
+
+dpkg -x "$package" "$scratch/root"
+desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 scalable; do
+    ls "$scratch"/root/usr/share/icons/hicolor/$size/apps/org.masumeyomi.Masumeyomi.* >/dev/null
+done
+
+"$here/../tests/smoke/smoke.sh" "$scratch/root/usr/bin/masumeyomi" "$closer"
+echo "package check passed"
