@@ -1,7 +1,6 @@
 // Cold start until the window is on the X display, for the program and for an
 // empty Qt window in turn, with each run's peak memory.
 // usage: startup_bench PROGRAM EMPTY_WINDOW [ROUNDS]   (needs DISPLAY)
-#include <X11/Xlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,43 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "smoke/x11_window.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool MappedWithTitle(Display* display, const std::string& title) {
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    bool found = false;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        Atom type;
-        int format;
-        unsigned long n, after;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], netName, 0, 256, False, utf8, &type, &format, &n, &after,
-                               &data) == Success && data) {
-            found = std::string(reinterpret_cast<char*>(data), n) == title;
-            XFree(data);
-        }
-        if (found) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = children[i];
-            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-            XSendEvent(display, children[i], False, NoEventMask, &event);
-            XFlush(display);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
 
 struct Run {
     double millis;
@@ -65,10 +32,12 @@ Run Start(Display* display, const char* program, const std::string& title) {
     }
     double millis = -1;
     while (millis < 0) {
-        if (MappedWithTitle(display, title))
+        if (const Window window = x11::FindMapped(display, title)) {
             millis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        else
+            x11::AskToClose(display, window);
+        } else {
             usleep(500);
+        }
     }
     int status = 0;
     rusage usage{};
