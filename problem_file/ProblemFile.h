@@ -22,8 +22,8 @@ LoadResult LoadProblem(const QString& path, puzzle::Board& board);
 
 enum class SaveResult {
     Saved,
-    CannotOpen,    // the file could not be created in its folder
-    WriteFailed,   // writing or replacing failed; an existing file is unchanged
+    CannotOpen,   // the file could not be created in its folder
+    WriteFailed,  // writing or replacing failed; an existing file is unchanged
 };
 
 // Writes the board's 81 bytes to path through a new file in the same folder that

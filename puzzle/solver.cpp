@@ -75,8 +75,8 @@ public:
 
     void Run() {
         while (pending_[0] != 0 || pending_[1] != 0) {
-            const int i = pending_[0] != 0 ? std::countr_zero(pending_[0])
-                                           : 64 + std::countr_zero(pending_[1]);
+            const int i =
+                pending_[0] != 0 ? std::countr_zero(pending_[0]) : 64 + std::countr_zero(pending_[1]);
             Place(i, DigitFor(i));
         }
     }
@@ -96,9 +96,7 @@ private:
         return candidates_[i] & (once_[u[0]] | once_[u[1]] | once_[u[2]]);
     }
 
-    bool HasSingle(int i) const {
-        return HiddenSingles(i) != 0 || std::popcount(candidates_[i]) == 1;
-    }
+    bool HasSingle(int i) const { return HiddenSingles(i) != 0 || std::popcount(candidates_[i]) == 1; }
 
     int DigitFor(int i) const {
         const Mask hidden = HiddenSingles(i);

@@ -54,8 +54,7 @@ TEST_P(CycleCellTest, StepsWithWrapAround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CycleCellTest,
-                         testing::Values(CycleCase{"EmptyUp", 0, +1, 1},
-                                         CycleCase{"NineUpWraps", 9, +1, 0},
+                         testing::Values(CycleCase{"EmptyUp", 0, +1, 1}, CycleCase{"NineUpWraps", 9, +1, 0},
                                          CycleCase{"EmptyDownWraps", 0, -1, 9},
                                          CycleCase{"OneDownEmpties", 1, -1, 0},
                                          CycleCase{"MiddleDown", 5, -1, 4},

@@ -31,9 +31,9 @@ protected:
 };
 
 TEST_F(ProblemFileTest, SavesAndLoadsUnderAnyName) {
-    for (const QString& name : {QStringLiteral("plain.npl"), QStringLiteral("with spaces.npl"),
-                               QStringLiteral("問題　例題１.npl"), QStringLiteral("-leading-dash.npl"),
-                               QStringLiteral("$(touch injected);.npl")}) {
+    for (const QString& name :
+         {QStringLiteral("plain.npl"), QStringLiteral("with spaces.npl"), QStringLiteral("問題　例題１.npl"),
+          QStringLiteral("-leading-dash.npl"), QStringLiteral("$(touch injected);.npl")}) {
         ASSERT_EQ(problem_file::SaveProblem(Path(name), Example(3)), SaveResult::Saved) << name.toStdString();
         EXPECT_EQ(QFileInfo(Path(name)).size(), 81);
         Board board{};
@@ -51,10 +51,9 @@ TEST_F(ProblemFileTest, RefusesWhatIsNoReadableProblemFile) {
     QDir(dir.path()).mkdir(QStringLiteral("folder.npl"));
     ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.npl")).constData(), 0600), 0);
     filesystem::WriteAll(Path("upper.NPL"), QByteArray(problem_file::FormatProblem(Example(1)).c_str()));
-    for (const auto& r : {Refusal{"missing.npl", LoadResult::CannotOpen},
-                          Refusal{"folder.npl", LoadResult::CannotOpen},
-                          Refusal{"pipe.npl", LoadResult::CannotOpen},
-                          Refusal{"upper.NPL", LoadResult::WrongExtension}}) {
+    for (const auto& r :
+         {Refusal{"missing.npl", LoadResult::CannotOpen}, Refusal{"folder.npl", LoadResult::CannotOpen},
+          Refusal{"pipe.npl", LoadResult::CannotOpen}, Refusal{"upper.NPL", LoadResult::WrongExtension}}) {
         Board board = Example(2);
         EXPECT_EQ(problem_file::LoadProblem(Path(r.name), board), r.result) << r.name;
         EXPECT_EQ(board, Example(2)) << r.name << ": the board changed";
@@ -101,7 +100,8 @@ TEST_F(ProblemFileTest, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
     filesystem::WriteAll(target, "old contents");
     filesystem::ReadOnlyFolder locked(folder);
     if (!locked.Ok()) GTEST_SKIP() << locked.Why().toStdString();
-    EXPECT_EQ(problem_file::SaveProblem(target, Example(1)), SaveResult::CannotOpen) << locked.Why().toStdString();
+    EXPECT_EQ(problem_file::SaveProblem(target, Example(1)), SaveResult::CannotOpen)
+        << locked.Why().toStdString();
     EXPECT_EQ(filesystem::ReadAll(target), QByteArray("old contents"));
 }
 
@@ -117,7 +117,8 @@ TEST_F(ProblemFileTest, WriteFailingHalfwayLeavesTheOldFileWhole) {
     }
     EXPECT_EQ(result, SaveResult::WriteFailed);
     EXPECT_EQ(filesystem::ReadAll(target), QByteArray(problem_file::FormatProblem(Example(2)).c_str()));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("whole.npl")})
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("whole.npl")})
         << "the unfinished new file was left behind";
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 using puzzle::Board;
 
-const Board kExampleOneSolution = boards::FromRows({"162859437", "843762195", "579341286",
-                                                    "254186973", "617935824", "938274561",
-                                                    "326518749", "791423658", "485697312"});
+const Board kExampleOneSolution =
+    boards::FromRows({"162859437", "843762195", "579341286", "254186973", "617935824", "938274561",
+                      "326518749", "791423658", "485697312"});
 
 Board Solved(Board board) {
     puzzle::SolveProblem(board);

@@ -5,8 +5,7 @@
 #include <QTimer>
 #include <cmath>
 
-TImage::TImage(QWidget* parent, int width, int height)
-    : QWidget(parent), width_(width), height_(height) {
+TImage::TImage(QWidget* parent, int width, int height) : QWidget(parent), width_(width), height_(height) {
     setFixedSize(width, height);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -47,9 +47,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kAppTitle);
     setFont(FormFont());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     CreateLayout();
     CreateMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -214,8 +213,9 @@ void TfrmMain::DrawBoard() {
 }
 
 void TfrmMain::Execute() {
-    const bool valid = puzzle::CheckProblem(
-        Board, [this](std::string_view text) { ShowMessage(this, QString::fromUtf8(text.data(), qsizetype(text.size()))); });
+    const bool valid = puzzle::CheckProblem(Board, [this](std::string_view text) {
+        ShowMessage(this, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    });
     if (valid) puzzle::SolveProblem(Board);
     DrawBoard();
 }
@@ -254,17 +254,17 @@ void TfrmMain::ReadProblemFile() {
     if (dialog->exec() != QDialog::Accepted) return;
     const QString name = dialog->selectedFiles().value(0);
     switch (problem_file::LoadProblem(name, Board)) {
-    case problem_file::LoadResult::Loaded:
-        break;
-    case problem_file::LoadResult::WrongExtension:
-        ShowMessage(this, kWrongExtension);
-        return;
-    case problem_file::LoadResult::CannotOpen:
-        ShowMessage(this, kCannotOpen);
-        return;
-    case problem_file::LoadResult::Damaged:
-        ShowMessage(this, kDamaged);
-        break;
+        case problem_file::LoadResult::Loaded:
+            break;
+        case problem_file::LoadResult::WrongExtension:
+            ShowMessage(this, kWrongExtension);
+            return;
+        case problem_file::LoadResult::CannotOpen:
+            ShowMessage(this, kCannotOpen);
+            return;
+        case problem_file::LoadResult::Damaged:
+            ShowMessage(this, kDamaged);
+            break;
     }
     DrawBoard();
 }
@@ -280,14 +280,14 @@ void TfrmMain::WriteProblemFile() {
         dialog->selectFile(name);
     }
     switch (problem_file::SaveProblem(name, Board)) {
-    case problem_file::SaveResult::Saved:
-        break;
-    case problem_file::SaveResult::CannotOpen:
-        ShowMessage(this, kCannotOpen);
-        break;
-    case problem_file::SaveResult::WriteFailed:
-        ShowMessage(this, kWriteFailed);
-        break;
+        case problem_file::SaveResult::Saved:
+            break;
+        case problem_file::SaveResult::CannotOpen:
+            ShowMessage(this, kCannotOpen);
+            break;
+        case problem_file::SaveResult::WriteFailed:
+            ShowMessage(this, kWriteFailed);
+            break;
     }
 }
 

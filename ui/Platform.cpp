@@ -54,8 +54,8 @@ void ShowMessage(QWidget* parent, const QString& text) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     const int wrapWidth = screen->availableGeometry().width() / 2;
-    const QRect natural = label->fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 100000),
-                                                            Qt::TextWordWrap, text);
+    const QRect natural =
+        label->fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text);
     label->setFixedWidth(qMin(natural.width() + 1, wrapWidth));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
@@ -92,8 +92,7 @@ QString ExceptionText(const QString& message) {
 }
 
 void ShowException(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, kAppTitle, ExceptionText(message), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Critical, kAppTitle, ExceptionText(message), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("dlgException"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -123,8 +122,8 @@ void TCanvas::LineTo(int x, int y) {
     // Axis-aligned lines are filled as whole logical pixels, so they stay one
     // logical pixel wide and land on the same pixels at any pixel ratio.
     if (x == x_ || y == y_) {
-        const QRect pixels = x == x_ ? QRect(x, qMin(y_, y + 1), 1, qAbs(y - y_))
-                                     : QRect(qMin(x_, x + 1), y, qAbs(x - x_), 1);
+        const QRect pixels =
+            x == x_ ? QRect(x, qMin(y_, y + 1), 1, qAbs(y - y_)) : QRect(qMin(x_, x + 1), y, qAbs(x - x_), 1);
         painter_.fillRect(pixels, pen_);
     } else {
         painter_.setPen(QPen(pen_, 1));

@@ -1,12 +1,12 @@
 // Open and Save through the window, with the file dialogs and the message boxes
 // answered by the test.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QCompleter>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -22,7 +22,8 @@ namespace {
 
 const QString kWrongExtension = QStringLiteral("拡張子が違うため中止しました");
 const QString kCannotOpen = QStringLiteral("ファイルが開けませんでした");
-const QString kDamaged = QStringLiteral("ファイルが壊れているか、もしくは違う種類のファイルを開こうとしました");
+const QString kDamaged =
+    QStringLiteral("ファイルが壊れているか、もしくは違う種類のファイルを開こうとしました");
 const QString kWriteFailed = QStringLiteral("ファイルに書き込めませんでした");
 
 QByteArray Bytes(int example) {
@@ -51,7 +52,8 @@ protected:
             typed.setCommitString(path);
             QApplication::sendEvent(name, &typed);
             // The name completer's list would take the Enter key for itself.
-            if (name->completer() && name->completer()->popup()->isVisible()) name->completer()->popup()->hide();
+            if (name->completer() && name->completer()->popup()->isVisible())
+                name->completer()->popup()->hide();
             QTest::keyClick(name, Qt::Key_Return);
             if (dialog->isVisible()) {
                 ADD_FAILURE() << "the dialog did not take " << path.toStdString();

@@ -70,7 +70,8 @@ TEST_F(WindowTest, PressesOutsideWhileTheLeftButtonIsHeld) {
     QTest::mouseRelease(Image(), Qt::RightButton, {}, QPoint(-10, 290));
 
     const auto before = form->Board;
-    for (QPoint far : {QPoint(300, 10), QPoint(-30, 10), QPoint(10, 300), QPoint(10, -30), QPoint(-200, 500)}) {
+    for (QPoint far :
+         {QPoint(300, 10), QPoint(-30, 10), QPoint(10, 300), QPoint(10, -30), QPoint(-200, 500)}) {
         QTest::mousePress(Image(), Qt::RightButton, {}, far);
         QTest::mouseRelease(Image(), Qt::RightButton, {}, far);
         EXPECT_EQ(form->Board, before) << "press at " << far.x() << "," << far.y();

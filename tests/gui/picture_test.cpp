@@ -43,7 +43,8 @@ protected:
         const QImage shown = Shown();
         ASSERT_EQ(shown.size(), QSize(270, 270) * ratio);
         QImage cells[10];
-        for (int i = 0; i < 10; ++i) cells[i] = RenderCellImage(i, 30, 30, ratio).convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < 10; ++i)
+            cells[i] = RenderCellImage(i, 30, 30, ratio).convertToFormat(QImage::Format_RGB32);
         int wrong = 0;
         for (int x = 0; x < 270 && wrong < 5; ++x) {
             for (int y = 0; y < 270 && wrong < 5; ++y) {
@@ -53,8 +54,9 @@ protected:
                 ForDevicePixels(x, y, [&](int px, int py) {
                     const QRgb expected = line ? *line : cell.pixel(px % (30 * r), py % (30 * r));
                     if (shown.pixel(px, py) != expected && wrong++ < 5)
-                        ADD_FAILURE() << "pixel " << x << "," << y << " (device " << px << "," << py
-                                      << ") is " << std::hex << shown.pixel(px, py) << ", expected " << expected;
+                        ADD_FAILURE()
+                            << "pixel " << x << "," << y << " (device " << px << "," << py << ") is "
+                            << std::hex << shown.pixel(px, py) << ", expected " << expected;
                 });
             }
         }

@@ -23,10 +23,10 @@ TEST_F(WindowTest, ComponentsSitWhereTheLayoutPutsThem) {
         const char* name;
         QRect geometry;
     };
-    for (const auto& p : {Placement{"pnlOuter", {8, 8, 281, 281}}, Placement{"pnlInner", {4, 4, 272, 272}},
-                          Placement{"imgDisplay", {1, 1, 270, 270}},
-                          Placement{"btnExecute", {208, 296, 75, 25}},
-                          Placement{"btnClear", {120, 296, 75, 25}}}) {
+    for (const auto& p :
+         {Placement{"pnlOuter", {8, 8, 281, 281}}, Placement{"pnlInner", {4, 4, 272, 272}},
+          Placement{"imgDisplay", {1, 1, 270, 270}}, Placement{"btnExecute", {208, 296, 75, 25}},
+          Placement{"btnClear", {120, 296, 75, 25}}}) {
         QWidget* widget = Find(p.name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), p.geometry) << p.name;
@@ -89,8 +89,8 @@ TEST_F(WindowTest, CaptionsAreAsWritten) {
     QStringList fileItems;
     for (QAction* a : Find<QMenu>("mnuFile")->actions())
         fileItems << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(fileItems, (QStringList{"mnuClear", "mnuExecute", "-", "mnuFileOpen", "mnuFileSave", "-",
-                                      "mnuAppExit"}));
+    EXPECT_EQ(fileItems,
+              (QStringList{"mnuClear", "mnuExecute", "-", "mnuFileOpen", "mnuFileSave", "-", "mnuAppExit"}));
     EXPECT_NE(form->findChild<QAction*>(QStringLiteral("mnuNon1")), nullptr);
     EXPECT_NE(form->findChild<QAction*>(QStringLiteral("mnuNon2")), nullptr);
     EXPECT_EQ(Find<QMenu>("mnuExample")->actions().size(), 8);
@@ -173,9 +173,11 @@ TEST_F(WindowTest, AboutShowsTheTitleAndVersion) {
     ASSERT_EQ(answerer.Seen().size(), 1u);
     const auto& about = answerer.Seen()[0];
     EXPECT_EQ(about.title, QStringLiteral("マスメヨミ"));
-    EXPECT_TRUE(about.text.startsWith(QStringLiteral("マスメヨミ Ver. 0.10\n   for Windows95, 98, NT4.0\n\n")))
+    EXPECT_TRUE(
+        about.text.startsWith(QStringLiteral("マスメヨミ Ver. 0.10\n   for Windows95, 98, NT4.0\n\n")))
         << about.text.toStdString();
-    EXPECT_GT(about.text.size(), QStringLiteral("マスメヨミ Ver. 0.10\n   for Windows95, 98, NT4.0\n\n").size());
+    EXPECT_GT(about.text.size(),
+              QStringLiteral("マスメヨミ Ver. 0.10\n   for Windows95, 98, NT4.0\n\n").size());
 }
 
 TEST_F(WindowTest, ExitClosesTheWindowWithoutAQuestion) {

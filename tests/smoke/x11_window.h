@@ -18,7 +18,8 @@ inline std::string Title(Display* display, Window window) {
     unsigned char* data = nullptr;
     std::string title;
     if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success && data) {
+                           &data) == Success &&
+        data) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <random>
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
