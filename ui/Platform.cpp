@@ -1,9 +1,11 @@
 #include "Platform.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +84,10 @@ void ShowMessage(QWidget* parent, const QString& text) {
 }
 
 void ClearFileName(QFileDialog* dialog) {
-    dialog->selectFile(QString());
+    // The file chosen last time stays selected in the dialog's lists, and a
+    // selection there wins over whatever is typed into the name field.
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->selectionModel()) view->selectionModel()->clearSelection();
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
 }
 

@@ -27,7 +27,7 @@ QFont FormFont();
 // and Esc both press. Returns once the box is closed.
 void ShowMessage(QWidget* parent, const QString& text);
 
-// Empties the file name field of one of Qt's own file dialogs, which
+// Empties the file name of one of Qt's own file dialogs, which
 // QFileDialog::selectFile() will not do.
 void ClearFileName(QFileDialog* dialog);
 

@@ -1,8 +1,6 @@
 // Open and Save through the window, with the file dialogs and the message boxes
 // answered by the test.
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -42,18 +40,19 @@ protected:
         ModalAnswerer answerer([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return ModalAnswerer::PressEnter(modal);
-            // Entered into the name field the way an input method commits
-            // Japanese text, then confirmed with Enter.
+            // The user goes to the folder, enters the name the way an input
+            // method commits Japanese text, and confirms with Enter.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             EXPECT_TRUE(name->text().isEmpty()) << "the dialog did not start with an empty name";
             if (path.isEmpty()) return dialog->reject();
+            // The name completer's list opens when the folder has been read,
+            // at no fixed time, and would take the Enter key for itself.
+            name->setCompleter(nullptr);
+            dialog->setDirectory(QFileInfo(path).absolutePath());
             QInputMethodEvent typed;
-            typed.setCommitString(path);
+            typed.setCommitString(QFileInfo(path).fileName());
             QApplication::sendEvent(name, &typed);
-            // The name completer's list would take the Enter key for itself.
-            if (name->completer() && name->completer()->popup()->isVisible())
-                name->completer()->popup()->hide();
             QTest::keyClick(name, Qt::Key_Return);
             if (dialog->isVisible()) {
                 ADD_FAILURE() << "the dialog did not take " << path.toStdString();
