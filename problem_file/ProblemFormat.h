@@ -32,7 +32,6 @@ public:
     // The input has ended; a board still short of 81 digits is rejected.
     State Finish();
 
-    State Current() const { return state_; }
     bool Done() const { return state_ != State::NeedMore; }
     // The cells read so far; all 81 once accepted.
     const puzzle::Board& Board() const { return board_; }

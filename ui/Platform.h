@@ -74,7 +74,6 @@ public:
 
     TImageList(QObject* parent, int width, int height, int count, Renderer renderer);
 
-    int Count() const { return count_; }
     // Draws image index with its top-left corner at (x, y); an index outside
     // the list draws nothing.
     void Draw(TCanvas& canvas, int x, int y, int index);
