@@ -9,8 +9,15 @@
 
 namespace problem_file {
 
+bool HasProblemExtension(const QString& name) { return HasProblemExtension(name.toStdString()); }
+
+QString WithProblemExtension(const QString& name) {
+    if (HasProblemExtension(name)) return name;
+    return name + QString::fromLatin1(kExtension.data(), static_cast<qsizetype>(kExtension.size()));
+}
+
 LoadResult LoadProblem(const QString& path, puzzle::Board& board) {
-    if (!HasProblemExtension(path.toStdString())) return LoadResult::WrongExtension;
+    if (!HasProblemExtension(path)) return LoadResult::WrongExtension;
     // A folder, a pipe or a device is no problem file, and a pipe would block.
     if (!QFileInfo(path).isFile()) return LoadResult::CannotOpen;
     QFile file(path);
@@ -23,12 +30,7 @@ LoadResult LoadProblem(const QString& path, puzzle::Board& board) {
         if (got <= 0) break;
         reader.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     }
-    if (reader.Finish() != ProblemReader::State::Accepted) {
-        puzzle::ClearBoard(board);
-        return LoadResult::Damaged;
-    }
-    board = reader.Board();
-    return LoadResult::Loaded;
+    return reader.TakeBoard(board) ? LoadResult::Loaded : LoadResult::Damaged;
 }
 
 SaveResult SaveProblem(const QString& path, const puzzle::Board& board) {

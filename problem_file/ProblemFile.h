@@ -9,6 +9,12 @@
 
 namespace problem_file {
 
+// Whether a file name ends in ".npl", byte for byte: ".NPL" does not.
+bool HasProblemExtension(const QString& name);
+
+// The name with ".npl" added unless it already ends in exactly that.
+QString WithProblemExtension(const QString& name);
+
 enum class LoadResult {
     Loaded,          // the board holds the file's 81 cells
     WrongExtension,  // the name does not end in ".npl"; nothing was read

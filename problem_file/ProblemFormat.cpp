@@ -41,15 +41,19 @@ ProblemReader::State ProblemReader::Finish() {
     return state_;
 }
 
-bool ParseProblem(std::string_view bytes, puzzle::Board& board) {
-    ProblemReader reader;
-    reader.Feed(bytes);
-    if (reader.Finish() == ProblemReader::State::Accepted) {
-        board = reader.Board();
+bool ProblemReader::TakeBoard(puzzle::Board& board) {
+    if (Finish() == State::Accepted) {
+        board = board_;
         return true;
     }
     puzzle::ClearBoard(board);
     return false;
+}
+
+bool ParseProblem(std::string_view bytes, puzzle::Board& board) {
+    ProblemReader reader;
+    reader.Feed(bytes);
+    return reader.TakeBoard(board);
 }
 
 }  // namespace problem_file

@@ -31,6 +31,10 @@ public:
     State Feed(std::string_view bytes);
     // The input has ended; a board still short of 81 digits is rejected.
     State Finish();
+    // Finishes, then hands over the result: on acceptance the board receives
+    // the 81 cells; on rejection every cell is cleared, so no partly read board
+    // is left behind. Returns whether the input was accepted.
+    bool TakeBoard(puzzle::Board& board);
 
     bool Done() const { return state_ != State::NeedMore; }
     // The cells read so far; all 81 once accepted.
@@ -42,8 +46,7 @@ private:
     puzzle::Board board_{};
 };
 
-// The whole of an input at once. On acceptance the board receives the 81 cells;
-// on rejection every cell is cleared, so no partly read board is left behind.
+// The whole of an input at once, handed over as TakeBoard does.
 bool ParseProblem(std::string_view bytes, puzzle::Board& board);
 
 }  // namespace problem_file

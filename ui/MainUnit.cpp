@@ -13,7 +13,6 @@
 #include "NumberImages.h"
 #include "Platform.h"
 #include "problem_file/ProblemFile.h"
-#include "problem_file/ProblemFormat.h"
 #include "puzzle/check.h"
 #include "puzzle/examples.h"
 #include "puzzle/solver.h"
@@ -273,12 +272,9 @@ void TfrmMain::WriteProblemFile() {
     QFileDialog* dialog = SaveDialog();
     ClearFileName(dialog);
     if (dialog->exec() != QDialog::Accepted) return;
-    QString name = dialog->selectedFiles().value(0);
-    if (!problem_file::HasProblemExtension(name.toStdString())) {
-        name += QString::fromLatin1(problem_file::kExtension.data(),
-                                    static_cast<qsizetype>(problem_file::kExtension.size()));
-        dialog->selectFile(name);
-    }
+    const QString chosen = dialog->selectedFiles().value(0);
+    const QString name = problem_file::WithProblemExtension(chosen);
+    if (name != chosen) dialog->selectFile(name);
     switch (problem_file::SaveProblem(name, Board)) {
         case problem_file::SaveResult::Saved:
             break;

@@ -143,10 +143,9 @@ TEST_F(FileTest, DamagedFileLeavesAnEmptyBoardOnScreen) {
     // The picture was redrawn: nothing but white is left inside the cells.
     const QImage shown = Shown();
     const qreal ratio = Image()->devicePixelRatioF();
-    const auto onLine = [](int p) { return (p > 0 && p % 30 == 0) || p == 91 || p == 181; };
     for (int x = 0; x < shown.width(); ++x) {
         for (int y = 0; y < shown.height(); ++y) {
-            if (onLine(static_cast<int>(x / ratio)) || onLine(static_cast<int>(y / ratio))) continue;
+            if (IsGridLine(static_cast<int>(x / ratio)) || IsGridLine(static_cast<int>(y / ratio))) continue;
             ASSERT_EQ(shown.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
         }
     }

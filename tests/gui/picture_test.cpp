@@ -12,10 +12,6 @@ const QRgb kGray = qRgb(128, 128, 128);
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-bool IsBoxLine(int p) { return p == 90 || p == 91 || p == 180 || p == 181; }
-bool IsThinLine(int p) { return p > 0 && p % 30 == 0; }
-bool IsLine(int p) { return IsBoxLine(p) || IsThinLine(p); }
-
 // The colour the grid gives logical pixel (x, y), or none where the cell shows.
 std::optional<QRgb> LineColour(int x, int y) {
     if (IsBoxLine(x) || IsBoxLine(y)) return kBlack;
@@ -71,7 +67,7 @@ TEST_F(PictureTest, EmptyBoardIsWhiteUnderTheGrid) {
     const QImage shown = Shown();
     const int last = static_cast<int>(270 * ratio) - 1;
     for (int p = 0; p < last; ++p) {
-        if (IsLine(static_cast<int>(p / ratio))) continue;
+        if (IsGridLine(static_cast<int>(p / ratio))) continue;
         EXPECT_EQ(shown.pixel(0, p), kWhite);
         EXPECT_EQ(shown.pixel(last, p), kWhite);
         EXPECT_EQ(shown.pixel(p, 0), kWhite);

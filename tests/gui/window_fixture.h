@@ -12,6 +12,12 @@
 #include "ui/BoardImage.h"
 #include "ui/MainUnit.h"
 
+// Where the grid draws its lines, in logical pixels across or down the board:
+// grey at every cell edge inside the board, black doubled at the box edges.
+inline bool IsBoxLine(int p) { return p == 90 || p == 91 || p == 180 || p == 181; }
+inline bool IsThinLine(int p) { return p > 0 && p % 30 == 0; }
+inline bool IsGridLine(int p) { return IsBoxLine(p) || IsThinLine(p); }
+
 // A shown main window and ways to reach its parts by name.
 class WindowTest : public testing::Test {
 protected:
