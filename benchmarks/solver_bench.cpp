@@ -11,15 +11,9 @@
 
 namespace {
 
-puzzle::Board Example(int n) {
-    puzzle::Board board{};
-    puzzle::LoadExample(board, puzzle::ExampleProblems[n]);
-    return board;
-}
-
 template <void (*Solve)(puzzle::Board&)>
 void SolveExample(benchmark::State& state) {
-    const puzzle::Board given = Example(static_cast<int>(state.range(0)));
+    const puzzle::Board given = boards::Example(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         puzzle::Board board = given;
         Solve(board);
@@ -41,7 +35,7 @@ void SolveCorpus(benchmark::State& state) {
 }
 
 void CheckAndSolveExample(benchmark::State& state) {
-    const puzzle::Board given = Example(static_cast<int>(state.range(0)));
+    const puzzle::Board given = boards::Example(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         puzzle::Board board = given;
         if (puzzle::CheckProblem(board, [](std::string_view) {})) puzzle::SolveProblem(board);
@@ -49,11 +43,11 @@ void CheckAndSolveExample(benchmark::State& state) {
     }
 }
 
-BENCHMARK(SolveExample<puzzle::SolveProblem>)->Name("Solve/shipped/example")->DenseRange(0, 7);
-BENCHMARK(SolveExample<oracle::SolveProblem>)->Name("Solve/reference/example")->DenseRange(0, 7);
+BENCHMARK(SolveExample<puzzle::SolveProblem>)->Name("Solve/shipped/example")->DenseRange(1, 8);
+BENCHMARK(SolveExample<oracle::SolveProblem>)->Name("Solve/reference/example")->DenseRange(1, 8);
 BENCHMARK(SolveCorpus<puzzle::SolveProblem>)->Name("Solve/shipped/random");
 BENCHMARK(SolveCorpus<oracle::SolveProblem>)->Name("Solve/reference/random");
-BENCHMARK(CheckAndSolveExample)->Name("CheckAndSolve/example")->DenseRange(0, 7);
+BENCHMARK(CheckAndSolveExample)->Name("CheckAndSolve/example")->DenseRange(1, 8);
 
 }  // namespace
 

@@ -8,28 +8,22 @@
 
 #include "problem_file/ProblemFile.h"
 #include "problem_file/ProblemFormat.h"
-#include "puzzle/examples.h"
+#include "support/boards.h"
 #include "ui/MainUnit.h"
 #include "ui/Startup.h"
 
 namespace {
 
-puzzle::Board Example(int n) {
-    puzzle::Board board{};
-    puzzle::LoadExample(board, puzzle::ExampleProblems[n]);
-    return board;
-}
-
 void ExecuteExample(benchmark::State& state) {
     TfrmMain form;
     form.show();
-    const puzzle::Board given = Example(static_cast<int>(state.range(0)));
+    const puzzle::Board given = boards::Example(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         form.Board = given;
         form.btnExecuteClick();
     }
 }
-BENCHMARK(ExecuteExample)->Name("Execute/example")->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExecuteExample)->Name("Execute/example")->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
 QTemporaryDir& Folder() {
     static QTemporaryDir dir;
@@ -40,7 +34,7 @@ void Load(benchmark::State& state) {
     const QString path = Folder().filePath(QStringLiteral("load%1.npl").arg(state.range(0)));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(problem_file::FormatProblem(Example(0)).c_str());
+    file.write(problem_file::FormatProblem(boards::Example(1)).c_str());
     file.write(QByteArray(state.range(0), 'x'));
     file.close();
     puzzle::Board board{};
@@ -50,7 +44,7 @@ BENCHMARK(Load)->Name("Open/trailing_bytes")->Arg(0)->Arg(64 << 20)->Unit(benchm
 
 void Save(benchmark::State& state) {
     const QString path = Folder().filePath(QStringLiteral("save.npl"));
-    const puzzle::Board board = Example(0);
+    const puzzle::Board board = boards::Example(1);
     for (auto _ : state) benchmark::DoNotOptimize(problem_file::SaveProblem(path, board));
 }
 BENCHMARK(Save)->Name("Save/replace")->Unit(benchmark::kMicrosecond);

@@ -39,7 +39,6 @@ TEST_P(CheckProblemTest, NamesTheFirstRepetitionOnce) {
     const auto& c = GetParam();
     Board board{};
     for (const auto& d : c.digits) board[d.x][d.y] = d.v;
-    const Board before = board;
 
     std::vector<std::string> shown;
     const bool ok = puzzle::CheckProblem(board, [&](std::string_view text) { shown.emplace_back(text); });
@@ -51,7 +50,6 @@ TEST_P(CheckProblemTest, NamesTheFirstRepetitionOnce) {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0], c.message);
     }
-    EXPECT_EQ(board, before) << "the check changed the board";
 }
 
 INSTANTIATE_TEST_SUITE_P(

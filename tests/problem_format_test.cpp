@@ -10,14 +10,8 @@ namespace {
 
 using puzzle::Board;
 
-Board ExampleOne() {
-    Board board{};
-    puzzle::LoadExample(board, puzzle::ExampleProblems[0]);
-    return board;
-}
-
 // Example 1 as the file holds it: rows from the top, each from the left.
-const std::string kRows = problem_file::FormatProblem(ExampleOne());
+const std::string kRows = problem_file::FormatProblem(boards::Example(1));
 
 std::string Lines(const std::string& ending) {
     std::string text;
@@ -53,7 +47,7 @@ TEST_P(ReadProblemTest, AcceptsOnlyEightyOneDigits) {
     for (auto& column : board) column.fill(7);
     EXPECT_EQ(problem_file::ParseProblem(c.bytes, board), c.accepted);
     if (c.accepted)
-        EXPECT_EQ(board, ExampleOne());
+        EXPECT_EQ(board, boards::Example(1));
     else
         EXPECT_EQ(board, Board{}) << "a rejected file must leave an empty board";
 
@@ -95,7 +89,7 @@ TEST(ReadProblem, ReaderStopsAtItsEightyFirstDigit) {
     problem_file::ProblemReader reader;
     EXPECT_EQ(reader.Feed(kRows.substr(0, 50)), problem_file::ProblemReader::State::NeedMore);
     EXPECT_EQ(reader.Feed(kRows.substr(50) + "garbage"), problem_file::ProblemReader::State::Accepted);
-    EXPECT_EQ(reader.Board(), ExampleOne());
+    EXPECT_EQ(reader.Board(), boards::Example(1));
 }
 
 TEST(HasProblemExtension, ComparesTheLastFourBytesExactly) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <tuple>
 
 #include "puzzle/check.h"
 #include "puzzle/examples.h"
@@ -22,12 +25,6 @@ Board Solved(Board board) {
     return board;
 }
 
-Board Example(int n) {
-    Board board{};
-    puzzle::LoadExample(board, puzzle::ExampleProblems[n - 1]);
-    return board;
-}
-
 // Compares with the reference procedure and prints the board when they differ.
 void ExpectSameAsOracle(const Board& board) {
     Board expected = board;
@@ -39,23 +36,97 @@ void ExpectSameAsOracle(const Board& board) {
                                 << boards::Picture(actual);
 }
 
-TEST(SolveProblem, EmptyBoardStaysEmpty) { EXPECT_EQ(Solved(Board{}), Board{}); }
-
-TEST(SolveProblem, FullBoardComesBackUnchanged) {
-    EXPECT_EQ(Solved(kExampleOneSolution), kExampleOneSolution);
+Board WithCells(Board board, std::initializer_list<std::array<int, 3>> cells) {
+    for (auto [x, y, v] : cells) board[x][y] = v;
+    return board;
 }
 
-TEST(SolveProblem, OneEmptiedCellIsFilledAgain) {
+// Example 1's solution with every 1 taken out but one at (3,0): six cells take a
+// 1 again, three cells in the boxes of (3,0) see all nine digits and stay empty.
+Board OnlyOneOfTheOnes() {
     Board board = kExampleOneSolution;
-    board[4][4] = 0;
-    EXPECT_EQ(Solved(board), kExampleOneSolution);
+    for (auto& column : board)
+        for (auto& cell : column)
+            if (cell == 1) cell = 0;
+    board[3][0] = 1;
+    return board;
 }
 
-TEST(SolveProblem, ExampleOneGivesTheKnownGrid) { EXPECT_EQ(Solved(Example(1)), kExampleOneSolution); }
+// Two eights and two nines fence off row 0 and column 0; (0,1) is the first cell
+// of column 0 that a scan column by column meets with a single candidate, 5.
+Board ColumnFirstScan() {
+    Board board = WithCells({}, {{3, 0, 8}, {4, 0, 9}, {0, 3, 8}, {0, 4, 9}});
+    const int six[6] = {1, 2, 3, 4, 6, 7};
+    for (int i = 0; i < 6; ++i) {
+        board[3 + i][1] = six[i];
+        board[1][3 + i] = six[i];
+    }
+    return board;
+}
+
+// (0,0) can take only 2 or 7 and is the only cell of its box for both.
+Board TwoAndSevenForOneCell() {
+    return WithCells({}, {{3, 1, 2}, {6, 2, 2}, {2, 4, 2}, {1, 7, 2}, {7, 1, 7}, {4, 2, 7}, {1, 3, 7}, {2, 6, 7}});
+}
+
+// Four corners of a rectangle over two boxes: either way round completes the grid.
+Board TwoSolutions() { return WithCells(kExampleOneSolution, {{1, 0, 0}, {8, 0, 0}, {1, 2, 0}, {8, 2, 0}}); }
+
+struct SolveCase {
+    const char* name;
+    Board given;
+    Board expected;
+};
+
+const SolveCase kSolveCases[] = {
+    {"EmptyBoardStaysEmpty", Board{}, Board{}},
+    {"FullBoardComesBackUnchanged", kExampleOneSolution, kExampleOneSolution},
+    {"OneEmptiedCellIsFilledAgain", WithCells(kExampleOneSolution, {{4, 4, 0}}), kExampleOneSolution},
+    {"ExampleOneGivesTheKnownGrid", boards::Example(1), kExampleOneSolution},
+    {"LoneDigitPlacesNothing", WithCells({}, {{0, 0, 5}}), WithCells({}, {{0, 0, 5}})},
+    {"CellThatSeesAllNineDigitsStaysEmpty", OnlyOneOfTheOnes(),
+     WithCells(OnlyOneOfTheOnes(), {{1, 4, 1}, {2, 7, 1}, {4, 6, 1}, {6, 1, 1}, {7, 8, 1}, {8, 5, 1}})},
+    {"CellsAreVisitedColumnByColumn", ColumnFirstScan(), WithCells(ColumnFirstScan(), {{0, 1, 5}})},
+    {"LowestDigitWinsWithinACell", TwoAndSevenForOneCell(), WithCells(TwoAndSevenForOneCell(), {{0, 0, 2}})},
+    {"TwoSolutionsPlaceNothing", TwoSolutions(), TwoSolutions()},
+};
+
+struct Solver {
+    const char* name;
+    void (*solve)(Board&);
+};
+
+class SolveTable : public testing::TestWithParam<std::tuple<Solver, SolveCase>> {};
+
+// Every named board, through the shipped solver and through the reference alike.
+TEST_P(SolveTable, GivesTheExpectedBoard) {
+    const auto& [solver, c] = GetParam();
+    Board result = c.given;
+    solver.solve(result);
+    EXPECT_EQ(result, c.expected) << "given\n"
+                                  << boards::Picture(c.given) << "expected\n"
+                                  << boards::Picture(c.expected) << "got\n"
+                                  << boards::Picture(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, SolveTable,
+    testing::Combine(testing::Values(Solver{"shipped", puzzle::SolveProblem}, Solver{"reference", oracle::SolveProblem}),
+                     testing::ValuesIn(kSolveCases)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+// The boards above are what their comments say they are.
+TEST(SolveTable, BoardsAreWhatTheyClaim) {
+    EXPECT_EQ(boards::CountSolutions(TwoSolutions(), 3), 2);
+    EXPECT_TRUE(puzzle::CheckProblem(OnlyOneOfTheOnes(), [](std::string_view) {}));
+    EXPECT_TRUE(boards::IsValidSolution(kExampleOneSolution));
+}
 
 TEST(SolveProblem, EveryExampleIsFilledWithItsOnlySolution) {
     for (int n = 1; n <= 8; ++n) {
-        const Board board = Example(n);
+        const Board board = boards::Example(n);
         ASSERT_EQ(boards::CountSolutions(board, 2), 1) << "example " << n;
         const Board result = Solved(board);
         EXPECT_TRUE(boards::IsValidSolution(result)) << "example " << n << "\n" << boards::Picture(result);
@@ -67,67 +138,8 @@ TEST(SolveProblem, EveryExampleIsFilledWithItsOnlySolution) {
     }
 }
 
-TEST(SolveProblem, LoneDigitPlacesNothing) {
-    Board board{};
-    board[0][0] = 5;
-    EXPECT_EQ(Solved(board), board);
-}
-
-TEST(SolveProblem, CellThatSeesAllNineDigitsStaysEmpty) {
-    Board board = kExampleOneSolution;
-    for (auto& column : board)
-        for (auto& cell : column)
-            if (cell == 1) cell = 0;
-    board[3][0] = 1;
-    int messages = 0;
-    ASSERT_TRUE(puzzle::CheckProblem(board, [&](std::string_view) { ++messages; }));
-
-    Board expected = board;
-    for (auto [x, y] : std::array<std::pair<int, int>, 6>{{{1, 4}, {2, 7}, {4, 6}, {6, 1}, {7, 8}, {8, 5}}})
-        expected[x][y] = 1;
-    const Board result = Solved(board);
-    EXPECT_EQ(result, expected) << boards::Picture(result);
-    EXPECT_EQ(result[0][0], 0);
-    EXPECT_EQ(result[3][3], 0);
-    EXPECT_EQ(result[5][2], 0);
-}
-
-TEST(SolveProblem, CellsAreVisitedColumnByColumn) {
-    Board board{};
-    board[3][0] = 8;
-    board[4][0] = 9;
-    board[0][3] = 8;
-    board[0][4] = 9;
-    const int six[6] = {1, 2, 3, 4, 6, 7};
-    for (int i = 0; i < 6; ++i) {
-        board[3 + i][1] = six[i];
-        board[1][3 + i] = six[i];
-    }
-    Board expected = board;
-    expected[0][1] = 5;
-    EXPECT_EQ(Solved(board), expected);
-}
-
-TEST(SolveProblem, LowestDigitWinsWithinACell) {
-    Board board{};
-    for (auto [x, y] : std::array<std::pair<int, int>, 4>{{{3, 1}, {6, 2}, {2, 4}, {1, 7}}}) board[x][y] = 2;
-    for (auto [x, y] : std::array<std::pair<int, int>, 4>{{{7, 1}, {4, 2}, {1, 3}, {2, 6}}}) board[x][y] = 7;
-    Board expected = board;
-    expected[0][0] = 2;
-    EXPECT_EQ(Solved(board), expected);
-}
-
-TEST(SolveProblem, TwoSolutionsPlaceNothing) {
-    Board board = kExampleOneSolution;
-    for (auto [x, y] : std::array<std::pair<int, int>, 4>{{{1, 0}, {8, 0}, {1, 2}, {8, 2}}}) board[x][y] = 0;
-    ASSERT_EQ(boards::CountSolutions(board, 3), 2);
-    EXPECT_EQ(Solved(board), board);
-}
-
 TEST(SolveProblem, NamedBoardsAgreeWithTheReference) {
-    for (int n = 1; n <= 8; ++n) ExpectSameAsOracle(Example(n));
-    ExpectSameAsOracle(Board{});
-    ExpectSameAsOracle(kExampleOneSolution);
+    for (int n = 1; n <= 8; ++n) ExpectSameAsOracle(boards::Example(n));
 }
 
 // Random subsets of solved grids have solutions; repeat-free random fills mostly

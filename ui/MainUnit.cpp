@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "BoardImage.h"
@@ -144,43 +143,16 @@ void TfrmMain::CreateMenus() {
     AddItem(help, "mnuAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), &TfrmMain::mnuAboutClick);
 }
 
-bool TfrmMain::event(QEvent* event) {
-    // The file dialogs take longer to build than the rest of the window, so
-    // they are built just after it first appears rather than before.
-    if (event->type() == QEvent::Paint && !dlgOpen)
-        QTimer::singleShot(0, this, [this] {
-            if (!dlgOpen) CreateDialogs();
-        });
-    return QMainWindow::event(event);
-}
-
+// The file dialogs take longer to build than the rest of the window, so each is
+// built when it is first used.
 QFileDialog* TfrmMain::OpenDialog() {
-    if (!dlgOpen) CreateDialogs();
+    if (!dlgOpen) dlgOpen = NewFileDialog(this, QStringLiteral("dlgOpen"), QFileDialog::AcceptOpen, kFilter);
     return dlgOpen;
 }
 
 QFileDialog* TfrmMain::SaveDialog() {
-    if (!dlgSave) CreateDialogs();
+    if (!dlgSave) dlgSave = NewFileDialog(this, QStringLiteral("dlgSave"), QFileDialog::AcceptSave, kFilter);
     return dlgSave;
-}
-
-void TfrmMain::CreateDialogs() {
-    // Qt's own dialogs, not the desktop's: they speak the program's language
-    // and behave the same everywhere.
-    dlgOpen = new QFileDialog(this);
-    dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
-    dlgOpen->setOption(QFileDialog::DontUseNativeDialog);
-    dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgOpen->setFileMode(QFileDialog::AnyFile);
-    dlgOpen->setNameFilter(kFilter);
-
-    dlgSave = new QFileDialog(this);
-    dlgSave->setObjectName(QStringLiteral("dlgSave"));
-    dlgSave->setOption(QFileDialog::DontUseNativeDialog);
-    dlgSave->setOption(QFileDialog::DontConfirmOverwrite);
-    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
-    dlgSave->setFileMode(QFileDialog::AnyFile);
-    dlgSave->setNameFilter(kFilter);
 }
 
 void TfrmMain::FormCreate() { DrawBoard(); }
@@ -249,8 +221,7 @@ void TfrmMain::mnuFileSaveClick() { WriteProblemFile(); }
 
 void TfrmMain::ReadProblemFile() {
     QFileDialog* dialog = OpenDialog();
-    ClearFileName(dialog);
-    if (dialog->exec() != QDialog::Accepted) return;
+    if (!RunFileDialog(dialog)) return;
     const QString name = dialog->selectedFiles().value(0);
     switch (problem_file::LoadProblem(name, Board)) {
         case problem_file::LoadResult::Loaded:
@@ -270,8 +241,7 @@ void TfrmMain::ReadProblemFile() {
 
 void TfrmMain::WriteProblemFile() {
     QFileDialog* dialog = SaveDialog();
-    ClearFileName(dialog);
-    if (dialog->exec() != QDialog::Accepted) return;
+    if (!RunFileDialog(dialog)) return;
     const QString chosen = dialog->selectedFiles().value(0);
     const QString name = problem_file::WithProblemExtension(chosen);
     if (name != chosen) dialog->selectFile(name);

@@ -46,13 +46,9 @@ public slots:
     void mnuAboutClick();
     void imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void CreateLayout();
     void CreateMenus();
-    void CreateDialogs();
     QFileDialog* OpenDialog();
     QFileDialog* SaveDialog();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)());

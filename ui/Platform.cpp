@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -83,12 +84,46 @@ void ShowMessage(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+QFileDialog* NewFileDialog(QWidget* parent, const QString& name, int acceptMode, const QString& filter) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(static_cast<QFileDialog::AcceptMode>(acceptMode));
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(filter);
+    return dialog;
+}
+
+namespace {
+
+QLineEdit* NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// Empties the file name, which QFileDialog::selectFile("") will not do.
 void ClearFileName(QFileDialog* dialog) {
     // The file chosen last time stays selected in the dialog's lists, and a
     // selection there wins over whatever is typed into the name field.
     for (auto* view : dialog->findChildren<QAbstractItemView*>())
         if (view->selectionModel()) view->selectionModel()->clearSelection();
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
+    if (auto* name = NameField(dialog)) name->clear();
+}
+
+}  // namespace
+
+bool RunFileDialog(QFileDialog* dialog) {
+    // The name completer reads folders in the background and brings its list up
+    // whenever one arrives, over whatever window is there once the dialog has
+    // closed. So it serves the name field only while the dialog is shown.
+    QLineEdit* name = NameField(dialog);
+    auto* completer = dialog->findChild<QCompleter*>();
+    if (name && completer) name->setCompleter(completer);
+    ClearFileName(dialog);
+    const bool chosen = dialog->exec() == QDialog::Accepted;
+    if (name && completer) {
+        name->setCompleter(nullptr);
+        if (completer->popup()) completer->popup()->hide();
+    }
+    return chosen;
 }
 
 QString ExceptionText(const QString& message) {

@@ -27,9 +27,14 @@ QFont FormFont();
 // and Esc both press. Returns once the box is closed.
 void ShowMessage(QWidget* parent, const QString& text);
 
-// Empties the file name of one of Qt's own file dialogs, which
-// QFileDialog::selectFile() will not do.
-void ClearFileName(QFileDialog* dialog);
+// One of Qt's own file dialogs (not the desktop's: they speak the program's
+// language and behave the same everywhere), with one name filter, no default
+// suffix and no question before a file is overwritten.
+QFileDialog* NewFileDialog(QWidget* parent, const QString& name, int acceptMode, const QString& filter);
+
+// Shows a file dialog with an empty file name and returns whether a file was
+// chosen; nothing of the dialog stays on screen afterwards.
+bool RunFileDialog(QFileDialog* dialog);
 
 // The text for an exception box: the message with a full stop added when it has
 // none at its end.

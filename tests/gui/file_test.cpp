@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSignalSpy>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "file_dialog.h"
 #include "modal.h"
 #include "problem_file/ProblemFormat.h"
 #include "puzzle/examples.h"
@@ -24,12 +27,6 @@ const QString kDamaged =
     QStringLiteral("ファイルが壊れているか、もしくは違う種類のファイルを開こうとしました");
 const QString kWriteFailed = QStringLiteral("ファイルに書き込めませんでした");
 
-QByteArray Bytes(int example) {
-    puzzle::Board board{};
-    puzzle::LoadExample(board, puzzle::ExampleProblems[example - 1]);
-    return QByteArray::fromStdString(problem_file::FormatProblem(board));
-}
-
 class FileTest : public WindowTest {
 protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -40,24 +37,11 @@ protected:
         ModalAnswerer answerer([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return ModalAnswerer::PressEnter(modal);
-            // The user goes to the folder, enters the name the way an input
-            // method commits Japanese text, and confirms with Enter.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             EXPECT_TRUE(name->text().isEmpty()) << "the dialog did not start with an empty name";
             if (path.isEmpty()) return dialog->reject();
-            // The name completer's list opens when the folder has been read,
-            // at no fixed time, and would take the Enter key for itself.
-            name->setCompleter(nullptr);
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            QInputMethodEvent typed;
-            typed.setCommitString(QFileInfo(path).fileName());
-            QApplication::sendEvent(name, &typed);
-            QTest::keyClick(name, Qt::Key_Return);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog did not take " << path.toStdString();
-                dialog->reject();
-            }
+            ChooseFile(dialog, path);
         });
         Item(item)->trigger();
         QStringList texts;
@@ -119,11 +103,11 @@ TEST_F(FileTest, SaveOverwritesWithoutAsking) {
     filesystem::WriteAll(Path("there.npl"), "old");
     Item("mnuExample2")->trigger();
     EXPECT_TRUE(Run("mnuFileSave", Path("there")).isEmpty());
-    EXPECT_EQ(filesystem::ReadAll(Path("there.npl")), Bytes(2));
+    EXPECT_EQ(filesystem::ReadAll(Path("there.npl")), filesystem::ExampleBytes(2));
 }
 
 TEST_F(FileTest, OpenRefusalsLeaveTheBoard) {
-    filesystem::WriteAll(Path("upper.NPL"), Bytes(1));
+    filesystem::WriteAll(Path("upper.NPL"), filesystem::ExampleBytes(1));
     struct Case {
         const char* name;
         QString message;
@@ -136,7 +120,7 @@ TEST_F(FileTest, OpenRefusalsLeaveTheBoard) {
 }
 
 TEST_F(FileTest, DamagedFileLeavesAnEmptyBoardOnScreen) {
-    filesystem::WriteAll(Path("short.npl"), Bytes(1).left(80));
+    filesystem::WriteAll(Path("short.npl"), filesystem::ExampleBytes(1).left(80));
     Item("mnuExample4")->trigger();
     EXPECT_EQ(Run("mnuFileOpen", Path("short.npl")), QStringList{kDamaged});
     EXPECT_EQ(form->Board, puzzle::Board{});
@@ -163,17 +147,17 @@ TEST_F(FileTest, CancelChangesNothing) {
 TEST_F(FileTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
     QDir(dir.path()).mkdir(QStringLiteral("locked"));
     const QString target = Path("locked/kept.npl");
-    filesystem::WriteAll(target, Bytes(7));
+    filesystem::WriteAll(target, filesystem::ExampleBytes(7));
     filesystem::ReadOnlyFolder locked(Path("locked"));
     if (!locked.Ok()) GTEST_SKIP() << locked.Why().toStdString();
     Item("mnuExample1")->trigger();
     EXPECT_EQ(Run("mnuFileSave", target), QStringList{kCannotOpen}) << locked.Why().toStdString();
-    EXPECT_EQ(filesystem::ReadAll(target), Bytes(7));
+    EXPECT_EQ(filesystem::ReadAll(target), filesystem::ExampleBytes(7));
 }
 
 // The file size limit cuts the write off after 40 bytes, as a full disk would.
 TEST_F(FileTest, WriteFailureIsReportedAndTheOldFileStays) {
-    filesystem::WriteAll(Path("kept.npl"), Bytes(8));
+    filesystem::WriteAll(Path("kept.npl"), filesystem::ExampleBytes(8));
     Item("mnuExample1")->trigger();
     QStringList messages;
     {
@@ -181,27 +165,63 @@ TEST_F(FileTest, WriteFailureIsReportedAndTheOldFileStays) {
         messages = Run("mnuFileSave", Path("kept.npl"));
     }
     EXPECT_EQ(messages, QStringList{kWriteFailed});
-    EXPECT_EQ(filesystem::ReadAll(Path("kept.npl")), Bytes(8));
+    EXPECT_EQ(filesystem::ReadAll(Path("kept.npl")), filesystem::ExampleBytes(8));
 }
 
 TEST_F(FileTest, DialogsOfferOneFilterAndSpeakJapanese) {
-    for (const char* name : {"dlgOpen", "dlgSave"}) {
-        auto* dialog = FindSoon<QFileDialog>(name);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ナンプレ問題ファイル(*.npl)")}) << name;
-        EXPECT_TRUE(dialog->defaultSuffix().isEmpty()) << name;
-        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << name;
+    for (const char* item : {"mnuFileOpen", "mnuFileSave"}) {
+        QStringList buttons;
+        QFileDialog* dialog = nullptr;
+        ModalAnswerer answerer([&](QWidget* modal) {
+            dialog = qobject_cast<QFileDialog*>(modal);
+            for (auto* box : modal->findChildren<QDialogButtonBox*>())
+                for (auto* button : box->buttons()) buttons << button->text();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        Item(item)->trigger();
+        ASSERT_NE(dialog, nullptr) << item;
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ナンプレ問題ファイル(*.npl)")}) << item;
+        EXPECT_TRUE(dialog->defaultSuffix().isEmpty()) << item;
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << item;
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite)) << item;
+        EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u',').toStdString();
     }
-    EXPECT_TRUE(FindSoon<QFileDialog>("dlgSave")->testOption(QFileDialog::DontConfirmOverwrite));
+}
 
-    QStringList buttons;
-    ModalAnswerer answerer([&](QWidget* modal) {
-        for (auto* box : modal->findChildren<QDialogButtonBox*>())
-            for (auto* button : box->buttons()) buttons << button->text();
-        static_cast<QDialog*>(modal)->reject();
-    });
-    Item("mnuFileOpen")->trigger();
-    EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u',').toStdString();
+// A user types a whole path at once into a dialog that has not yet read its
+// folder and presses Enter: the name completer reads the folder after the
+// dialog closed, and its list must not come up over the window then.
+TEST_F(FileTest, NothingOfTheDialogStaysAfterItCloses) {
+    QDir(dir.path()).mkdir(QStringLiteral("x"));
+    for (const char* name : {"rowdup.npl", "rowdup2.npl", "row.npl"})
+        filesystem::WriteAll(Path(QStringLiteral("x/") + QString::fromLatin1(name)), filesystem::ExampleBytes(1));
+    for (const char* item : {"mnuFileOpen", "mnuFileSave"}) {
+        const QString typed = Path(QStringLiteral("x/rowdup.npl"));
+        std::unique_ptr<QSignalSpy> loaded;
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return ModalAnswerer::PressEnter(modal);
+            loaded = std::make_unique<QSignalSpy>(dialog->findChild<QFileSystemModel*>(), &QFileSystemModel::directoryLoaded);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isActiveWindow(); }));
+            TypeName(dialog, typed);
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            ASSERT_FALSE(dialog->isVisible()) << item << ": Enter did not close the dialog";
+        });
+        Item(item)->trigger();
+        ASSERT_NE(loaded, nullptr) << item;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (const auto& args : *loaded)
+                if (QDir::cleanPath(args.at(0).toString()) == QDir::cleanPath(Path(QStringLiteral("x")))) return true;
+            return false;
+        })) << item << ": the folder was never read";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << item;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible() && top != form.get()) << item << ": " << top->metaObject()->className() << " on screen";
+        // The next click on the board counts, delivered as the window system does.
+        form->Board = puzzle::Board{};
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, Image()->mapTo(form.get(), QPoint(45, 45)));
+        EXPECT_EQ(form->Board[1][1], 1) << item << ": the click on the board was swallowed";
+    }
 }
 
 }  // namespace

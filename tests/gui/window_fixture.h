@@ -34,12 +34,6 @@ protected:
         EXPECT_NE(found, nullptr) << "no component " << name;
         return found;
     }
-    // A component the window builds once it is on screen.
-    template <class T = QWidget>
-    T* FindSoon(const char* name) const {
-        for (int i = 0; i < 200 && !form->findChild<T*>(QString::fromLatin1(name)); ++i) QTest::qWait(10);
-        return Find<T>(name);
-    }
     QAction* Item(const char* name) const { return Find<QAction>(name); }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(name); }
     TImage* Image() const { return Find<TImage>("imgDisplay"); }

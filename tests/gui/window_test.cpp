@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -36,8 +35,6 @@ TEST_F(WindowTest, ComponentsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(Find<QFrame>("pnlOuter")->frameShadow(), QFrame::Raised);
     EXPECT_EQ(Find<QFrame>("pnlInner")->frameShadow(), QFrame::Sunken);
     EXPECT_NE(form->findChild<QObject*>(QStringLiteral("iltNumbers")), nullptr);
-    EXPECT_NE(FindSoon<QFileDialog>("dlgOpen"), nullptr);
-    EXPECT_NE(FindSoon<QFileDialog>("dlgSave"), nullptr);
 }
 
 TEST_F(WindowTest, WindowIsFixedWithTitleAndNoMaximise) {
@@ -99,7 +96,6 @@ TEST_F(WindowTest, CaptionsAreAsWritten) {
 TEST_F(WindowTest, ExecuteOnAnEmptyBoardShowsNothingAndPlacesNothing) {
     ModalAnswerer answerer;
     Click("btnExecute");
-    QTest::qWait(20);
     EXPECT_TRUE(answerer.Seen().empty());
     EXPECT_EQ(Text(form->Board), kEmpty);
 }
@@ -184,7 +180,6 @@ TEST_F(WindowTest, ExitClosesTheWindowWithoutAQuestion) {
     ClickCell(4, 4);
     ModalAnswerer answerer;
     Item("mnuAppExit")->trigger();
-    QTest::qWait(20);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(answerer.Seen().empty());
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <numeric>
 
+#include "puzzle/examples.h"
+
 namespace boards {
 
 namespace {
@@ -78,6 +80,12 @@ std::vector<puzzle::Board> MixedCorpus(std::uint64_t seed, int count) {
             corpus.push_back(RepeatFreeFill(random, 10 + random.Below(50)));
     }
     return corpus;
+}
+
+puzzle::Board Example(int n) {
+    puzzle::Board board{};
+    puzzle::LoadExample(board, puzzle::ExampleProblems[static_cast<std::size_t>(n - 1)]);
+    return board;
 }
 
 std::string ToText(const puzzle::Board& board) {

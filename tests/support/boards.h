@@ -36,6 +36,9 @@ puzzle::Board RepeatFreeFill(Random& random, int attempts);
 // Half of one kind and half of the other, fixed by the seed.
 std::vector<puzzle::Board> MixedCorpus(std::uint64_t seed, int count);
 
+// Built-in example n, counted from 1 as the menu counts them.
+puzzle::Board Example(int n);
+
 // 81 characters in linear order, for failure messages and for loading.
 std::string ToText(const puzzle::Board& board);
 

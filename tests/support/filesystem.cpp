@@ -10,6 +10,9 @@
 #include <csignal>
 #include <cstring>
 
+#include "problem_file/ProblemFormat.h"
+#include "support/boards.h"
+
 namespace filesystem {
 
 void EnterPrivateMountNamespace() {
@@ -60,6 +63,8 @@ FileSizeLimit::~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previousHandler_);
 }
+
+QByteArray ExampleBytes(int n) { return QByteArray::fromStdString(problem_file::FormatProblem(boards::Example(n))); }
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);

@@ -43,6 +43,9 @@ private:
     void (*previousHandler_)(int);
 };
 
+// The bytes a save of built-in example n (from 1) writes.
+QByteArray ExampleBytes(int n);
+
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
 
