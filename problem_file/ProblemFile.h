@@ -28,12 +28,14 @@ LoadResult LoadProblem(const QString& path, puzzle::Board& board);
 
 enum class SaveResult {
     Saved,
-    CannotOpen,   // the file could not be created in its folder
-    WriteFailed,  // writing or replacing failed; an existing file is unchanged
+    CannotOpen,   // not openable for writing, or there and not a regular file
+    WriteFailed,  // the bytes could not be written; an existing file is unchanged
 };
 
-// Writes the board's 81 bytes to path through a new file in the same folder that
-// takes the place of the old one only once it is complete on disk.
+// Writes the board's 81 bytes to path, or to the file a symbolic link there
+// leads to. An existing file keeps its owner, mode and hard links: it is
+// replaced by a complete new file with the same owner and mode where that can
+// be done, and otherwise written over once the space for it is certain.
 SaveResult SaveProblem(const QString& path, const puzzle::Board& board);
 
 }  // namespace problem_file

@@ -96,6 +96,9 @@ struct Solver {
     void (*solve)(Board&);
 };
 
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Solver& s, std::ostream* os) { *os << s.name; }
+
 class SolveTable : public testing::TestWithParam<std::tuple<Solver, SolveCase>> {};
 
 // Every named board, through the shipped solver and through the reference alike.

@@ -3,11 +3,12 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "problem_file/ProblemFormat.h"
@@ -53,7 +54,6 @@ FileSizeLimit::FileSizeLimit(long bytes) {
     previous_ = static_cast<long>(limit.rlim_cur);
     limit.rlim_cur = static_cast<rlim_t>(bytes);
     setrlimit(RLIMIT_FSIZE, &limit);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
 }
 
 FileSizeLimit::~FileSizeLimit() {
@@ -61,7 +61,20 @@ FileSizeLimit::~FileSizeLimit() {
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = static_cast<rlim_t>(previous_);
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previousHandler_);
+}
+
+int RunInChild(bool asNobody, int (*work)(void*), void* context) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (asNobody && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(125);
+        // Nothing a test runs here may wait for ever.
+        alarm(20);
+        _exit(work(context));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 QByteArray ExampleBytes(int n) { return QByteArray::fromStdString(problem_file::FormatProblem(boards::Example(n))); }

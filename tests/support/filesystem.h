@@ -29,8 +29,9 @@ private:
     QString why_;
 };
 
-// While alive, no file this process writes can grow past the given size; the
-// write that would cross it fails (EFBIG) instead of ending the process.
+// While alive, no file this process writes can grow past the given size. The
+// kernel sends SIGXFSZ to a write that would cross it, which ends a process
+// that does not ignore the signal.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(long bytes);
@@ -40,8 +41,15 @@ public:
 
 private:
     long previous_;
-    void (*previousHandler_)(int);
 };
+
+// The unprivileged user that tests run as where root would pass every
+// permission check.
+inline constexpr unsigned kNobody = 65534;
+
+// Runs work in a child process, as user nobody when asked and this process is
+// root, and returns its exit status, or 128 plus the signal that ended it.
+int RunInChild(bool asNobody, int (*work)(void*), void* context);
 
 // The bytes a save of built-in example n (from 1) writes.
 QByteArray ExampleBytes(int n);
