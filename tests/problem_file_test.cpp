@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -255,8 +256,10 @@ TEST_P(SaveFaultTest, KeepsWhatTheFileIs) {
         ASSERT_EQ(mkfifo(Native(target).constData(), 0666), 0);
         check = [&] { EXPECT_TRUE(S_ISFIFO(Stat(target).st_mode)); };
     } else if (row == "DeviceIsRefused") {
-        ASSERT_EQ(symlink("/dev/null", Native(target).constData()), 0);
-        check = [&] { EXPECT_TRUE(S_ISLNK(Stat(target).st_mode)) << "the link to the device was replaced"; };
+        // A twin of /dev/null of the test's own: a broken save must not be
+        // able to replace the system's.
+        if (mknod(Native(target).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod needs root";
+        check = [&] { EXPECT_TRUE(S_ISCHR(Stat(target).st_mode)) << "the device was replaced"; };
     } else if (row == "SymlinkLoopIsRefused") {
         ASSERT_EQ(symlink("loop.npl", Native(target).constData()), 0);
         ASSERT_EQ(symlink("file.npl", Native(QStringLiteral("loop.npl")).constData()), 0);
