@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
@@ -141,6 +142,49 @@ void TfrmMain::CreateMenus() {
     QMenu* help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     AddItem(help, "mnuAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), &TfrmMain::mnuAboutClick);
+}
+
+namespace {
+
+// Alt+E is the mnemonic of both 実行 and the 例題 menu; Qt would take turns
+// between the two. It belongs to 実行, the command the window is for.
+bool IsExecuteKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_E && key->modifiers() == Qt::AltModifier;
+}
+
+}  // namespace
+
+bool TfrmMain::event(QEvent* event) {
+    // Claimed before the shortcuts see it, unless the menu bar is being worked
+    // from the keyboard, where E opens 例題.
+    if (event->type() == QEvent::ShortcutOverride && IsExecuteKey(static_cast<QKeyEvent*>(event)) &&
+        !menuBar()->hasFocus()) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    if (IsExecuteKey(event)) {
+        btnExecute->setFocus(Qt::ShortcutFocusReason);
+        btnExecute->click();
+        return;
+    }
+    // F10 opens the first menu, from where the arrows reach the others.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        menuBar()->setActiveAction(menuBar()->actions().value(0));
+        return;
+    }
+    // Enter presses the focused push button, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 // The file dialogs take longer to build than the rest of the window, so each is

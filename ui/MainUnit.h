@@ -8,6 +8,7 @@
 class QAction;
 class QFileDialog;
 class QFrame;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class TImage;
@@ -45,6 +46,10 @@ public slots:
     void mnuAppExitClick();
     void mnuAboutClick();
     void imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateLayout();
