@@ -51,7 +51,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     CreateLayout();
     CreateMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(227, 107);
+    PlaceFrame(this, QPoint(227, 107));
     btnExecute->setFocus();
     try {
         FormCreate();

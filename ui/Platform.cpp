@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <exception>
 
 QFont FormFont() {
@@ -33,13 +34,20 @@ QScreen* ScreenFor(QWidget* parent) {
     return QGuiApplication::primaryScreen();
 }
 
-void CentreOnScreen(QWidget* box, QScreen* screen) {
+// The window manager's frame around a window of this program, as it is around
+// parent; none before anything is on screen.
+QMargins FrameMargins(QWidget* parent) {
+    QWindow* shown = parent ? parent->window()->windowHandle() : nullptr;
+    return shown && shown->isVisible() ? shown->frameMargins() : QMargins();
+}
+
+void CentreOnScreen(QWidget* box, QWidget* parent, QScreen* screen) {
     box->ensurePolished();
     if (box->layout()) box->layout()->activate();
     box->adjustSize();
-    QRect frame = box->frameGeometry();
+    QRect frame = QRect(QPoint(), box->size()).marginsAdded(FrameMargins(parent));
     frame.moveCenter(screen->availableGeometry().center());
-    box->move(frame.topLeft());
+    PlaceFrame(box, frame.topLeft());
 }
 
 }  // namespace
@@ -75,13 +83,22 @@ void ShowMessage(QWidget* parent, const QString& text) {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Centred once shown, when the window frame around it is known.
     box.setWindowModality(Qt::ApplicationModal);
+    CentreOnScreen(&box, parent, screen);
     box.show();
-    CentreOnScreen(&box, screen);
     ok->setFocus();
     // Esc closes a QDialog on its own; Enter presses the default button.
     box.exec();
+}
+
+void PlaceFrame(QWidget* window, const QPoint& topLeft) {
+    // Qt puts the client area at a window's position, unless the native window,
+    // at its final size, is told otherwise before it is shown.
+    window->move(topLeft);
+    window->ensurePolished();
+    if (window->layout()) window->layout()->activate();
+    window->winId();  // creates the native window
+    window->windowHandle()->setFramePosition(topLeft);
 }
 
 QFileDialog* NewFileDialog(QWidget* parent, const QString& name, int acceptMode, const QString& filter) {

@@ -22,6 +22,10 @@ inline const QString kAppTitle = QStringLiteral("マスメヨミ");
 // fonts that Debian ships so that no caption is drawn as empty boxes.
 QFont FormFont();
 
+// Puts a top-level window, not yet shown, with the top-left corner of its frame
+// at topLeft (without a window manager, its client area).
+void PlaceFrame(QWidget* window, const QPoint& topLeft);
+
 // A modal box centred on the screen: the application title as caption, no icon,
 // the text word-wrapped at half the screen width and one "OK" button that Enter
 // and Esc both press. Returns once the box is closed.
