@@ -6,6 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QRegularExpression>
+#include <QTreeView>
+#include <map>
 #include <QSignalSpy>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -222,6 +227,61 @@ TEST_F(FileTest, NothingOfTheDialogStaysAfterItCloses) {
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, Image()->mapTo(form.get(), QPoint(45, 45)));
         EXPECT_EQ(form->Board[1][1], 1) << item << ": the click on the board was swallowed";
     }
+}
+
+// The suite runs under the C locale: the list must still be Japanese, and no
+// header or cell cut short.
+TEST_F(FileTest, FileListIsJapaneseAndShownInFull) {
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    filesystem::WriteAll(Path("one.npl"), filesystem::ExampleBytes(1));
+    std::map<QString, QStringList> rows;
+    QStringList cut;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(dir.path());
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        QAbstractItemModel* shown = details->model();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->rowCount(details->rootIndex()) == 2; }));
+        for (int row = 0; row < 2; ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column) {
+                const QModelIndex cell = shown->index(row, column, details->rootIndex());
+                cells << cell.data().toString();
+                if (details->visualRect(cell).width() < details->sizeHintForIndex(cell).width()) cut << cells.back();
+            }
+            rows[cells[0]] = cells;
+        }
+        QHeaderView* header = details->header();
+        for (int column = 0; column < 4; ++column) {
+            const QString title = shown->headerData(column, Qt::Horizontal).toString();
+            if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title)) cut << title;
+            if (header->sectionViewportPosition(column) + header->sectionSize(column) > header->viewport()->width())
+                cut << title + QStringLiteral(" (off screen)");
+        }
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        for (int row = 0; places && row < places->model()->rowCount(); ++row) {
+            const QModelIndex place = places->model()->index(row, 0);
+            if (places->visualRect(place).right() > places->viewport()->width() ||
+                places->viewport()->width() < places->sizeHintForIndex(place).width())
+                cut << place.data().toString();
+        }
+        dialog->reject();
+    });
+    Item("mnuFileOpen")->trigger();
+    ASSERT_EQ(rows.count(QStringLiteral("sub")), 1u);
+    ASSERT_EQ(rows.count(QStringLiteral("one.npl")), 1u);
+    EXPECT_EQ(rows[QStringLiteral("sub")][2], QStringLiteral("フォルダー"));
+    EXPECT_EQ(rows[QStringLiteral("one.npl")][1], QStringLiteral("81 バイト"));
+    const QRegularExpression japaneseDate(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
+    for (const auto& [name, cells] : rows)
+        EXPECT_TRUE(japaneseDate.match(cells[3]).hasMatch()) << name.toStdString() << ": " << cells[3].toStdString();
+    for (const QString& type : {rows[QStringLiteral("one.npl")][2]})
+        EXPECT_TRUE(type.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"))))
+            << "the type is not Japanese: " << type.toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << "cut short: " << cut.join(u',').toStdString();
 }
 
 }  // namespace
