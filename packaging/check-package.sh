@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured build folder, unpacks it into a
-# scratch root, validates its launcher and metadata and starts the installed
-# program on a virtual X display until its window maps.
+# Builds the Debian package from a configured build folder, has lintian check
+# it against Debian's policy, unpacks it into a scratch root, validates its
+# launcher, metadata and manual page and starts the installed program on a
+# virtual X display until its window maps.
 # usage: check-package.sh BUILD_DIR CLOSE_WINDOW_HELPER
 set -euo pipefail
 build=$(realpath "$1")
@@ -21,9 +22,16 @@ for needed in libqt6widgets6 libc6 qt6-qpa-plugins fonts-ipafont-gothic qt6-tran
 done
 apt-get install --simulate -qq "$package" >/dev/null
 
+# Any error or warning fails; what lintian says is shown either way.
+lintian --fail-on error,warning -I --pedantic "$package" 2>&1 | grep -v "running with root privileges" || true
+lintian --fail-on error,warning "$package" >/dev/null 2>&1 || { echo "lintian found errors or warnings"; exit 1; }
+
 dpkg -x "$package" "$scratch/root"
 desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml
+warnings=$(man --warnings -l "$scratch"/root/usr/share/man/man1/masumeyomi.1.gz 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "the manual page has faults: $warnings"; exit 1; }
+[ -s "$scratch"/root/usr/share/doc/masumeyomi/copyright ] && [ -s "$scratch"/root/usr/share/doc/masumeyomi/changelog.gz ]
 for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 scalable; do
     ls "$scratch"/root/usr/share/icons/hicolor/$size/apps/org.masumeyomi.Masumeyomi.* >/dev/null
 done

@@ -102,7 +102,8 @@ bool WriteInPlace(int fd, const struct stat& old, const std::string& bytes) {
     if (old.st_size < size) {
         const int reserved = ::posix_fallocate(fd, 0, size);
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-            (void)::ftruncate(fd, old.st_size);
+            // Undoes what the reservation grew; at worst zeros stay at the end.
+            [[maybe_unused]] const bool restored = ::ftruncate(fd, old.st_size) == 0;
             return false;
         }
         if (reserved != 0 && ::ftruncate(fd, size) != 0) return false;

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 install_missing "${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth libx11-dev \
-    openbox xdotool x11-utils clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream
+    openbox xdotool x11-utils clang libclang-rt-14-dev dpkg-dev file lintian man-db desktop-file-utils appstream
 
 cmake --preset asan
 cmake --build --preset asan
