@@ -20,3 +20,6 @@ install_missing() {
 # What the program needs to build and to run.
 PROGRAM_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
     fonts-ipafont-gothic)
+
+# What making the Debian package needs besides: dpkg-shlibdeps, and file for CPack.
+PACKAGE_PACKAGES=(dpkg-dev file)

@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-install_missing "${PROGRAM_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth libx11-dev \
-    openbox xdotool x11-utils clang libclang-rt-14-dev dpkg-dev file lintian man-db desktop-file-utils appstream
+install_missing "${PROGRAM_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth libx11-dev \
+    openbox xdotool x11-utils clang libclang-rt-14-dev lintian man-db desktop-file-utils appstream
 
 cmake --preset asan
 cmake --build --preset asan
