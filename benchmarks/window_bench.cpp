@@ -8,6 +8,7 @@
 
 #include "problem_file/ProblemFile.h"
 #include "problem_file/ProblemFormat.h"
+#include "puzzle/text.h"
 #include "support/boards.h"
 #include "ui/MainUnit.h"
 #include "ui/Startup.h"
@@ -48,6 +49,15 @@ void Save(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(problem_file::SaveProblem(path, board));
 }
 BENCHMARK(Save)->Name("Save/replace")->Unit(benchmark::kMicrosecond);
+
+// What a paste does with the clipboard's text before any box: ten megabytes of
+// digits, refused, and a whole puzzle of nine lines.
+void PasteText(benchmark::State& state) {
+    const QString text = state.range(0) ? QString(10 << 20, u'1') : QStringLiteral("060809030\n").repeated(9);
+    for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzleText(text.toStdString()));
+}
+BENCHMARK(PasteText)->Name("Paste/ten_megabytes")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteText)->Name("Paste/nine_lines")->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

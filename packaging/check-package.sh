@@ -29,6 +29,16 @@ lintian --fail-on error,warning "$package" >/dev/null 2>&1 || { echo "lintian fo
 dpkg -x "$package" "$scratch/root"
 desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml
+# The file manager's view: a .npl file has the program's type, a .NPL file not.
+update-mime-database "$scratch/root/usr/share/mime"
+printf %081d 0 | tee "$scratch/puzzle.npl" > "$scratch/PUZZLE.NPL"
+type_of() { XDG_DATA_DIRS="$scratch/root/usr/share:/usr/share" gio info -a standard::content-type "$1" |
+    sed -n 's/.*standard::content-type: //p'; }
+[ "$(type_of "$scratch/puzzle.npl")" = text/x-masumeyomi-problem ] ||
+    { echo "a .npl file is $(type_of "$scratch/puzzle.npl")"; exit 1; }
+[ "$(type_of "$scratch/PUZZLE.NPL")" != text/x-masumeyomi-problem ] || { echo "a .NPL file took the type"; exit 1; }
+echo "a .npl file is text/x-masumeyomi-problem"
+
 warnings=$(man --warnings -l "$scratch"/root/usr/share/man/man1/masumeyomi.1.gz 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "the manual page has faults: $warnings"; exit 1; }
 [ -s "$scratch"/root/usr/share/doc/masumeyomi/copyright ] && [ -s "$scratch"/root/usr/share/doc/masumeyomi/changelog.gz ]

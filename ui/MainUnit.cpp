@@ -1,6 +1,12 @@
 #include "MainUnit.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
@@ -13,9 +19,11 @@
 #include "NumberImages.h"
 #include "Platform.h"
 #include "problem_file/ProblemFile.h"
+#include "problem_file/ProblemFormat.h"
 #include "puzzle/check.h"
 #include "puzzle/examples.h"
 #include "puzzle/solver.h"
+#include "puzzle/text.h"
 
 namespace {
 
@@ -38,6 +46,7 @@ const QString kCannotOpen = QStringLiteral("ファイルが開けませんでし
 const QString kDamaged =
     QStringLiteral("ファイルが壊れているか、もしくは違う種類のファイルを開こうとしました");
 const QString kWriteFailed = QStringLiteral("ファイルに書き込めませんでした");
+const QString kNotAPuzzle = QStringLiteral("貼り付けた文字列は問題として読めませんでした");
 
 }  // namespace
 
@@ -50,6 +59,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     CreateLayout();
     CreateMenus();
+    AddClipboardKeys();
+    setAcceptDrops(true);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     PlaceFrame(this, QPoint(227, 107));
     btnExecute->setFocus();
@@ -110,6 +121,19 @@ QAction* TfrmMain::AddItem(QMenu* menu, const char* name, const QString& caption
     connect(item, &QAction::triggered, this, handler);
     menu->addAction(item);
     return item;
+}
+
+void TfrmMain::AddClipboardKeys() {
+    // Keys of the whole window, not menu items: the menus stay as they are.
+    auto* paste = new QAction(this);
+    paste->setObjectName(QStringLiteral("actPaste"));
+    paste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    connect(paste, &QAction::triggered, this, [this] { PasteProblem(QGuiApplication::clipboard()->text()); });
+    auto* copy = new QAction(this);
+    copy->setObjectName(QStringLiteral("actCopy"));
+    copy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    connect(copy, &QAction::triggered, this, &TfrmMain::CopyProblem);
+    addActions({paste, copy});
 }
 
 void TfrmMain::CreateMenus() {
@@ -266,7 +290,10 @@ void TfrmMain::mnuFileSaveClick() { WriteProblemFile(); }
 void TfrmMain::ReadProblemFile() {
     QFileDialog* dialog = OpenDialog();
     if (!RunFileDialog(dialog)) return;
-    const QString name = dialog->selectedFiles().value(0);
+    OpenProblem(dialog->selectedFiles().value(0));
+}
+
+void TfrmMain::OpenProblem(const QString& name) {
     switch (problem_file::LoadProblem(name, Board)) {
         case problem_file::LoadResult::Loaded:
             break;
@@ -299,6 +326,46 @@ void TfrmMain::WriteProblemFile() {
             ShowMessage(this, kWriteFailed);
             break;
     }
+}
+
+void TfrmMain::PasteProblem(const QString& text) {
+    const std::optional<puzzle::Board> pasted = puzzle::ReadPuzzleText(text.toStdString());
+    if (!pasted) {
+        ShowMessage(this, kNotAPuzzle);
+        return;
+    }
+    Board = *pasted;
+    DrawBoard();
+}
+
+void TfrmMain::CopyProblem() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(problem_file::FormatProblem(Board)));
+}
+
+namespace {
+
+// The first local file among what is dragged, if any.
+QString DroppedFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
+}  // namespace
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty() || event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    const QString text = event->mimeData()->text();
+    if (file.isEmpty() && !event->mimeData()->hasText()) return;
+    event->acceptProposedAction();
+    // Taken once the drop has ended, so that a message box cannot hold up the
+    // program the drop came from.
+    QMetaObject::invokeMethod(
+        this, [this, file, text] { file.isEmpty() ? PasteProblem(text) : OpenProblem(file); }, Qt::QueuedConnection);
 }
 
 void TfrmMain::mnuAppExitClick() { close(); }

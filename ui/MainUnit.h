@@ -8,6 +8,8 @@
 class QAction;
 class QFileDialog;
 class QFrame;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
 class QMenu;
 class QPushButton;
@@ -26,6 +28,15 @@ public:
 
     // Repaints all 81 cells and the grid lines from the board.
     void DrawBoard();
+
+    // Opens a problem file as the Open command does once a file is chosen:
+    // the same extension rule, messages and board rules.
+    void OpenProblem(const QString& path);
+    // Takes text as a puzzle in place of the board, or refuses it with a
+    // message and leaves the board as it was.
+    void PasteProblem(const QString& text);
+    // Puts the board on the clipboard as the 81 digits a save writes.
+    void CopyProblem();
 
 public slots:
     void FormCreate();
@@ -50,6 +61,8 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateLayout();
@@ -57,6 +70,7 @@ private:
     QFileDialog* OpenDialog();
     QFileDialog* SaveDialog();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)());
+    void AddClipboardKeys();
     void Execute();
     void Clear();
     void LoadExample(std::string_view text);

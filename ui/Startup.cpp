@@ -1,9 +1,12 @@
 #include "Startup.h"
 
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "MainUnit.h"
@@ -18,6 +21,7 @@ const QString kAppId = QStringLiteral("org.masumeyomi.Masumeyomi");
 
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("masumeyomi"));
+    QApplication::setApplicationVersion(QStringLiteral("0.10"));
     QApplication::setApplicationDisplayName(kAppTitle);
     QGuiApplication::setDesktopFileName(kAppId);
     QIcon bundled;
@@ -33,12 +37,38 @@ void SetUpApplication(QApplication& app) {
     QApplication::setFont(FormFont());
 }
 
+namespace {
+
+// The file named on the command line, if any; ends the program with a short
+// message on a second file or an unknown option, before any window shows.
+QString FileToOpen(const QApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ナンプレの問題を入力し、確定するマスを埋めます。"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)"),
+                                 QStringLiteral("[FILE]"));
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "%s: 開けるファイルは一つだけです\n", qPrintable(QCoreApplication::applicationName()));
+        std::exit(2);
+    }
+    return files.value(0);
+}
+
+}  // namespace
+
 int RunApplication(int argc, char** argv) {
     TApplication app(argc, argv);
     try {
         SetUpApplication(app);
+        const QString file = FileToOpen(app);
         TfrmMain frmMain;
         frmMain.show();
+        // Opened once the window is on screen, as the Open command would.
+        if (!file.isEmpty())
+            QMetaObject::invokeMethod(&frmMain, [&frmMain, file] { frmMain.OpenProblem(file); }, Qt::QueuedConnection);
         return QApplication::exec();
     } catch (const std::exception& error) {
         ShowException(nullptr, QString::fromLocal8Bit(error.what()));

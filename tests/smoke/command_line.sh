@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The real program's command line on a virtual X display: --help, --version,
+# and refusals with their exit statuses; a file given is opened once the window
+# is shown (read back through the clipboard), and a missing one is reported in
+# a message box.
+# usage: command_line.sh PROGRAM
+set -u
+program=$1
+export QT_QPA_PLATFORM=xcb
+exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    program=$1
+    failed=0
+    fail() { echo "FAIL: $*"; failed=1; }
+    expect() {  # expect STATUS PATTERN ARGS...: the exit status and a line of the output
+        local status=$1 pattern=$2 out got
+        shift 2
+        out=$(timeout 20 "$program" "$@" 2>&1); got=$?
+        if [ "$status" = nonzero ]; then
+            [ "$got" -ne 0 ] || fail "$* exited with 0"
+        else
+            [ "$got" -eq "$status" ] || fail "$* exited with $got, not $status"
+        fi
+        grep -q -- "$pattern" <<<"$out" || fail "$* did not say \"$pattern\": $out"
+        echo "$*: status $got"
+    }
+    windows() { xdotool search --onlyvisible --name "^マスメヨミ\$" 2>/dev/null | wc -l; }
+    expect 0 "FILE" --help
+    expect 0 "masumeyomi 0.10" --version
+    expect nonzero "一つだけ" a.npl b.npl
+    expect nonzero "bogus" --bogus
+    [ "$(windows)" -eq 0 ] || fail "a refused command line showed a window"
+
+    dir=$(mktemp -d)
+    digits=060809030803060105070301080204080903010905020908070501020508040701020608080607010
+    printf %s "$digits" > "$dir/one.npl"
+    "$program" "$dir/one.npl" & pid=$!
+    for _ in $(seq 200); do [ "$(windows)" -ge 1 ] && break; sleep 0.05; done
+    window=$(xdotool search --onlyvisible --name "^マスメヨミ\$" | head -1)
+    [ -n "$window" ] || fail "no window for a file given"
+    copied=""
+    for _ in $(seq 100); do
+        xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+c 2>/dev/null
+        copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) && [ "$copied" = "$digits" ] && break
+        sleep 0.05
+    done
+    [ "$copied" = "$digits" ] || fail "the board holds \"$copied\", not the file given"
+    echo "file given: board read back through the clipboard"
+    kill $pid; wait $pid 2>/dev/null
+
+    "$program" "$dir/missing.npl" & pid=$!
+    for _ in $(seq 200); do [ "$(windows)" -ge 2 ] && break; sleep 0.05; done
+    [ "$(windows)" -ge 2 ] || fail "no message box for a missing file"
+    echo "missing file: a message box"
+    kill $pid; wait $pid 2>/dev/null
+    rm -rf "$dir"
+    exit $failed
+' command_line "$program"
