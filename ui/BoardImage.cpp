@@ -1,5 +1,6 @@
 #include "BoardImage.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -8,6 +9,13 @@
 TImage::TImage(QWidget* parent, int width, int height) : QWidget(parent), width_(width), height_(height) {
     setFixedSize(width, height);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TImage::SetCursor(const QRect& cell) {
+    if (cell == cursor_) return;
+    cursor_ = cell;
+    if (hasFocus()) update();
 }
 
 QImage& TImage::Picture() {
@@ -34,6 +42,28 @@ void TImage::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::white);
     else
         painter.drawImage(QRect(0, 0, width_, height_), picture_);
+    if (hasFocus() && !cursor_.isNull()) {
+        // The cell's own border, two pixels wide, in blue, which the grid and
+        // the digits never are; the digit keeps its margin clear of it.
+        const QRegion frame = QRegion(cursor_).subtracted(QRegion(cursor_.adjusted(2, 2, -2, -2)));
+        for (const QRect& part : frame) painter.fillRect(part, kCursorColour);
+    }
+}
+
+void TImage::keyPressEvent(QKeyEvent* event) {
+    event->ignore();
+    emit KeyDown(event);
+    if (!event->isAccepted()) QWidget::keyPressEvent(event);
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TImage::ReportPress(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BoardAccessible.h"
 #include "BoardImage.h"
 #include "NumberImages.h"
 #include "Platform.h"
@@ -97,6 +98,7 @@ void TfrmMain::CreateLayout() {
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(imgDisplay);
     connect(imgDisplay, &TImage::MouseDown, this, &TfrmMain::imgDisplayMouseDown);
+    connect(imgDisplay, &TImage::KeyDown, this, &TfrmMain::imgDisplayKeyDown);
     connect(imgDisplay, &TImage::PictureLost, this, &TfrmMain::DrawBoard);
 
     btnExecute = new QPushButton(QStringLiteral("実行(&E)"), client);
@@ -109,8 +111,10 @@ void TfrmMain::CreateLayout() {
     btnClear->setGeometry(120, 296, 75, 25);
     connect(btnClear, &QPushButton::clicked, this, &TfrmMain::btnClearClick);
     setTabOrder(btnExecute, btnClear);
+    setTabOrder(btnClear, imgDisplay);
 
     iltNumbers = new TImageList(this, kCellSize, kCellSize, 10, &RenderCellImage);
+    MoveCursor(cursor_);
     iltNumbers->setObjectName(QStringLiteral("iltNumbers"));
 }
 
@@ -257,6 +261,7 @@ void TfrmMain::Execute() {
     });
     if (valid) puzzle::SolveProblem(Board);
     DrawBoard();
+    AnnounceBoard();
 }
 
 void TfrmMain::btnExecuteClick() { Execute(); }
@@ -265,6 +270,7 @@ void TfrmMain::mnuExecuteClick() { Execute(); }
 void TfrmMain::Clear() {
     puzzle::ClearBoard(Board);
     DrawBoard();
+    AnnounceBoard();
 }
 
 void TfrmMain::btnClearClick() { Clear(); }
@@ -273,6 +279,7 @@ void TfrmMain::mnuClearClick() { Clear(); }
 void TfrmMain::LoadExample(std::string_view text) {
     puzzle::LoadExample(Board, text);
     DrawBoard();
+    AnnounceBoard();
 }
 
 void TfrmMain::mnuExample1Click() { LoadExample(puzzle::ExampleProblems[0]); }
@@ -308,6 +315,7 @@ void TfrmMain::OpenProblem(const QString& name) {
             break;
     }
     DrawBoard();
+    AnnounceBoard();
 }
 
 void TfrmMain::WriteProblemFile() {
@@ -336,6 +344,7 @@ void TfrmMain::PasteProblem(const QString& text) {
     }
     Board = *pasted;
     DrawBoard();
+    AnnounceBoard();
 }
 
 void TfrmMain::CopyProblem() {
@@ -381,6 +390,58 @@ void TfrmMain::imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     constexpr int kReach = kBoardPixels + kCellSize;
     if (x <= -kCellSize || y <= -kCellSize || x >= kReach || y >= kReach) return;
     const int step = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? -1 : 0;
-    puzzle::CycleCell(Board, CellUnder(x), CellUnder(y), step);
+    const puzzle::Cell cell{CellUnder(x), CellUnder(y)};
+    puzzle::CycleCell(Board, cell.x, cell.y, step);
+    MoveCursor(cell);
     DrawBoard();
+    AnnounceCell(cell);
 }
+
+void TfrmMain::MoveCursor(puzzle::Cell cell) {
+    const bool moved = cell != cursor_;
+    cursor_ = cell;
+    imgDisplay->SetCursor(QRect(CellEdge(cell.x), CellEdge(cell.y), kCellSize, kCellSize));
+    if (moved && imgDisplay->hasFocus()) AnnounceFocus(imgDisplay, cell);
+}
+
+void TfrmMain::imgDisplayKeyDown(QKeyEvent* event) {
+    // Keys with Ctrl, Alt or Meta are the window's: accelerators and the clipboard.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+    constexpr int kLast = puzzle::kSize - 1;
+    const auto wrap = [](int i) { return (i + puzzle::kSize) % puzzle::kSize; };
+    auto [x, y] = cursor_;
+    int value = -1;  // the value the key sets, if any
+    int step = 0;    // or the step it makes
+    switch (event->key()) {
+        case Qt::Key_Left: x = wrap(x - 1); break;
+        case Qt::Key_Right: x = wrap(x + 1); break;
+        case Qt::Key_Up: y = wrap(y - 1); break;
+        case Qt::Key_Down: y = wrap(y + 1); break;
+        case Qt::Key_Home: x = 0; break;
+        case Qt::Key_End: x = kLast; break;
+        case Qt::Key_0:
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+        case Qt::Key_Period: value = 0; break;
+        case Qt::Key_Plus: step = 1; break;
+        case Qt::Key_Minus: step = -1; break;
+        default:
+            if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
+                value = event->key() - Qt::Key_0;
+                break;
+            }
+            return;
+    }
+    event->accept();
+    if (value < 0 && step == 0) return MoveCursor({x, y});
+    if (value >= 0)
+        Board[x][y] = value;
+    else
+        puzzle::CycleCell(Board, x, y, step);
+    DrawBoard();
+    AnnounceCell(cursor_);
+}
+
+void TfrmMain::AnnounceCell(puzzle::Cell cell) { AnnounceCellChange(imgDisplay, cell); }
+
+void TfrmMain::AnnounceBoard() { AnnounceBoardChange(imgDisplay); }

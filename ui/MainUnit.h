@@ -57,6 +57,11 @@ public slots:
     void mnuAppExitClick();
     void mnuAboutClick();
     void imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void imgDisplayKeyDown(QKeyEvent* event);
+
+public:
+    // The cell the keyboard works on, shown as a frame while the board has focus.
+    puzzle::Cell Cursor() const { return cursor_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -71,6 +76,11 @@ private:
     QFileDialog* SaveDialog();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)());
     void AddClipboardKeys();
+    void MoveCursor(puzzle::Cell cell);
+    // Tell a screen reader, if one is listening, that one cell or the whole
+    // board changed.
+    void AnnounceCell(puzzle::Cell cell);
+    void AnnounceBoard();
     void Execute();
     void Clear();
     void LoadExample(std::string_view text);
@@ -85,4 +95,5 @@ private:
     TImageList* iltNumbers = nullptr;
     QFileDialog* dlgOpen = nullptr;
     QFileDialog* dlgSave = nullptr;
+    puzzle::Cell cursor_{0, 0};
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "BoardAccessible.h"
 #include "MainUnit.h"
 #include "Platform.h"
 
@@ -35,6 +36,7 @@ void SetUpApplication(QApplication& app) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTexts);
     QApplication::setFont(FormFont());
+    InstallBoardAccessibility();
 }
 
 namespace {

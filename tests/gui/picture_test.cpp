@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "modal.h"
+#include "ui/BoardImage.h"
 #include "ui/NumberImages.h"
 #include "window_fixture.h"
 
@@ -34,8 +35,9 @@ protected:
             for (int dy = 0; dy < r; ++dy) f(x * r + dx, y * r + dy);
     }
 
-    // Checks every pixel of the picture against the grid and the cell images.
-    void ExpectPictureOf(const puzzle::Board& board) {
+    // Checks every pixel of the picture against the grid and the cell images,
+    // and against the cursor's frame around its cell when one is given.
+    void ExpectPictureOf(const puzzle::Board& board, std::optional<puzzle::Cell> cursor = std::nullopt) {
         const QImage shown = Shown();
         ASSERT_EQ(shown.size(), QSize(270, 270) * ratio);
         QImage cells[10];
@@ -44,7 +46,11 @@ protected:
         int wrong = 0;
         for (int x = 0; x < 270 && wrong < 5; ++x) {
             for (int y = 0; y < 270 && wrong < 5; ++y) {
-                const auto line = LineColour(x, y);
+                auto line = LineColour(x, y);
+                const int dx = x % 30, dy = y % 30;
+                if (cursor && x / 30 == cursor->x && y / 30 == cursor->y &&
+                    (dx < 2 || dy < 2 || dx >= 28 || dy >= 28))
+                    line = kCursorColour.rgb();
                 const QImage& cell = cells[board[x / 30][y / 30]];
                 const int r = static_cast<int>(ratio);
                 ForDevicePixels(x, y, [&](int px, int py) {
@@ -79,6 +85,10 @@ TEST_F(PictureTest, EachCellShowsItsDigitBeneathTheLines) {
     Item("mnuExample1")->trigger();
     ExpectPictureOf(form->Board);
     QTest::mouseClick(Image(), Qt::RightButton, {}, QPoint(100, 215));
+    // The click gave the board the focus, and its cursor is on the cell.
+    ASSERT_TRUE(Image()->hasFocus());
+    ExpectPictureOf(form->Board, puzzle::Cell{3, 7});
+    Button("btnExecute")->setFocus();
     ExpectPictureOf(form->Board);
     // The 9 just entered repeats one in its column, so Execute only repaints.
     ModalAnswerer answerer;
@@ -87,6 +97,25 @@ TEST_F(PictureTest, EachCellShowsItsDigitBeneathTheLines) {
     ExpectPictureOf(form->Board);
     form->Board[3][7] = 0;
     Item("mnuExecute")->trigger();
+    ExpectPictureOf(form->Board);
+}
+
+// The keyboard cursor frames its cell while the board has focus; outside the
+// frame, and everywhere once focus leaves, the picture is as drawn.
+TEST_F(PictureTest, CursorFrameShowsOnlyWhileTheBoardHasFocus) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Item("mnuExample3")->trigger();
+    ExpectPictureOf(form->Board);
+    Button("btnClear")->setFocus();
+    QTest::keyClick(Button("btnClear"), Qt::Key_Tab);
+    ASSERT_TRUE(Image()->hasFocus());
+    ExpectPictureOf(form->Board, puzzle::Cell{0, 0});
+    for (int i = 0; i < 3; ++i) QTest::keyClick(Image(), Qt::Key_Right);
+    QTest::keyClick(Image(), Qt::Key_Down);
+    ExpectPictureOf(form->Board, puzzle::Cell{3, 1});
+    QTest::keyClick(Image(), Qt::Key_Tab);
+    ASSERT_FALSE(Image()->hasFocus());
     ExpectPictureOf(form->Board);
 }
 

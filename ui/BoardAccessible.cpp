@@ -1,0 +1,174 @@
+#include "BoardAccessible.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QString>
+#include <map>
+
+#include "BoardImage.h"
+#include "MainUnit.h"
+
+namespace {
+
+constexpr int kCellPixels = 30;
+
+// Cells are numbered row by row, as screen readers number a table's children.
+int IndexOf(puzzle::Cell cell) { return cell.y * puzzle::kSize + cell.x; }
+puzzle::Cell CellOf(int index) { return {index % puzzle::kSize, index / puzzle::kSize}; }
+
+TfrmMain* FormOf(QWidget* board) { return board ? qobject_cast<TfrmMain*>(board->window()) : nullptr; }
+
+class BoardTable;
+
+class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    BoardCell(QWidget* board, puzzle::Cell cell) : board_(board), cell_(cell) {}
+
+    bool isValid() const override { return board_ && FormOf(board_); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(board_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !isValid()) return {};
+        return CellName(cell_, FormOf(board_)->Board[cell_.x][cell_.y]);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!board_) return {};
+        const QPoint topLeft = board_->mapToGlobal(QPoint(cell_.x * kCellPixels, cell_.y * kCellPixels));
+        return QRect(topLeft, QSize(kCellPixels, kCellPixels));
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.focusable = true;
+        if (isValid() && board_->hasFocus() && FormOf(board_)->Cursor() == cell_) state.focused = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    int columnExtent() const override { return 1; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    int columnIndex() const override { return cell_.x; }
+    int rowExtent() const override { return 1; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int rowIndex() const override { return cell_.y; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<QWidget> board_;
+    puzzle::Cell cell_;
+};
+
+class BoardTable : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit BoardTable(QWidget* board) : QAccessibleWidget(board, QAccessible::Table) {}
+    ~BoardTable() override {
+        for (const auto& [index, id] : cells_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QStringLiteral("盤面") : QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return puzzle::kCells; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= puzzle::kCells) return nullptr;
+        // Made on first request and kept, so that each cell has one identity.
+        auto found = cells_.find(index);
+        if (found == cells_.end())
+            found = cells_.emplace(index, QAccessible::registerAccessibleInterface(new BoardCell(widget(), CellOf(index))))
+                        .first;
+        return QAccessible::accessibleInterface(found->second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (const auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface())
+            return cell->rowIndex() * puzzle::kSize + cell->columnIndex();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+        if (!widget()->rect().contains(local)) return nullptr;
+        return child(IndexOf({local.x() / kCellPixels, local.y() / kCellPixels}));
+    }
+    QAccessibleInterface* focusChild() const override {
+        TfrmMain* form = FormOf(widget());
+        return form && widget()->hasFocus() ? child(IndexOf(form->Cursor())) : nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        return puzzle::OnBoard(column, row) ? child(IndexOf({column, row})) : nullptr;
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override { return QStringLiteral("%1列").arg(column + 1); }
+    QString rowDescription(int row) const override { return QStringLiteral("%1行").arg(row + 1); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return puzzle::kSize; }
+    int rowCount() const override { return puzzle::kSize; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    // The cells read the board whenever asked, so nothing is kept to update.
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    mutable std::map<int, QAccessible::Id> cells_;
+};
+
+QAccessibleInterface* BoardFactory(const QString& className, QObject* object) {
+    auto* board = qobject_cast<TImage*>(object);
+    if (className == QLatin1String("TImage") && board && FormOf(board)) return new BoardTable(board);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallBoardAccessibility() { QAccessible::installFactory(&BoardFactory); }
+
+QString CellName(puzzle::Cell cell, int value) {
+    const QString where = QStringLiteral("%1行%2列 ").arg(cell.y + 1).arg(cell.x + 1);
+    return where + (value == 0 ? QStringLiteral("空き") : QString::number(value));
+}
+
+void AnnounceFocus(QWidget* board, puzzle::Cell cell) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(board, QAccessible::Focus);
+    event.setChild(IndexOf(cell));
+    QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceCellChange(QWidget* board, puzzle::Cell cell) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(board, QAccessible::NameChanged);
+    event.setChild(IndexOf(cell));
+    QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceBoardChange(QWidget* board) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTableModelChangeEvent event(board, QAccessibleTableModelChangeEvent::DataChanged);
+    event.setFirstRow(0);
+    event.setLastRow(puzzle::kSize - 1);
+    event.setFirstColumn(0);
+    event.setLastColumn(puzzle::kSize - 1);
+    QAccessible::updateAccessibility(&event);
+}
