@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include "problem_file/ProblemFile.h"
@@ -25,6 +26,21 @@ void ExecuteExample(benchmark::State& state) {
     }
 }
 BENCHMARK(ExecuteExample)->Name("Execute/example")->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+
+// A digit typed on the focused board, through the key handler to the repaint.
+void TypeOnTheBoard(benchmark::State& state) {
+    TfrmMain form;
+    form.show();
+    auto* board = form.findChild<QWidget*>(QStringLiteral("imgDisplay"));
+    board->setFocus();
+    int digit = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_1 + digit, Qt::NoModifier, QString::number(digit + 1));
+        QApplication::sendEvent(board, &press);
+        digit = (digit + 1) % 9;
+    }
+}
+BENCHMARK(TypeOnTheBoard)->Name("Key/digit_on_the_board")->Unit(benchmark::kMicrosecond);
 
 QTemporaryDir& Folder() {
     static QTemporaryDir dir;
