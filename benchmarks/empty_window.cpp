@@ -1,12 +1,16 @@
-// The yardstick for start-up: an empty Qt Widgets window, started the same way.
+// The yardstick for start-up: an empty Qt Widgets main window with a one-item
+// menu bar, of the program's size, started the same way.
 #include <QApplication>
-#include <QWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
+    QMainWindow window;
     window.setWindowTitle(QStringLiteral("empty"));
-    window.resize(296, 344);
+    window.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Quit"));
+    window.setCentralWidget(new QWidget);
+    window.centralWidget()->setFixedSize(296, 326);
     window.show();
     return QApplication::exec();
 }

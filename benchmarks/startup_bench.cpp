@@ -1,6 +1,14 @@
-// Cold start until the window is on the X display, for the program and for an
-// empty Qt window in turn, with each run's peak memory.
-// usage: startup_bench PROGRAM EMPTY_WINDOW [ROUNDS]   (needs DISPLAY)
+// Cold start of the program against an empty Qt main window with a menu bar, in
+// interleaved rounds: the time from fork until the window maps (MapNotify, seen
+// through SubstructureNotify on the root window, no polling), until its main
+// loop is free again (a _NET_WM_PING answered after the first paint), the
+// program's first Open until its dialog maps, and each run's peak memory. Prints
+// the median of the per-round ratios.
+// usage: startup_bench PROGRAM EMPTY_WINDOW [ROUNDS]   (needs DISPLAY, no window manager)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,35 +26,92 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double MillisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 struct Run {
-    double millis;
-    long peakKiB;
+    double mapped = 0;  // ms from fork to the window's MapNotify
+    double free = 0;    // ms until the ping is answered
+    double open = -1;   // ms from the keys of Open to the dialog's MapNotify
+    long peakKiB = 0;
 };
 
-Run Start(Display* display, const char* program, const std::string& title) {
+// The next MapNotify of a top-level window on the display.
+Window NextMap(Display* display) {
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify) return event.xmap.window;
+    }
+}
+
+// Pings the window and waits until the answer comes back to the root window.
+void Ping(Display* display, Window window) {
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    for (;;) {
+        XEvent answer;
+        XNextEvent(display, &answer);
+        if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+            static_cast<Atom>(answer.xclient.data.l[0]) == ping && static_cast<Window>(answer.xclient.data.l[2]) == window)
+            return;
+    }
+}
+
+void Key(Display* display, KeySym symbol, bool withAlt) {
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+    const KeyCode key = XKeysymToKeycode(display, symbol);
+    if (withAlt) XTestFakeKeyEvent(display, alt, True, 0);
+    XTestFakeKeyEvent(display, key, True, 0);
+    XTestFakeKeyEvent(display, key, False, 0);
+    if (withAlt) XTestFakeKeyEvent(display, alt, False, 0);
+    XFlush(display);
+}
+
+Run Start(Display* display, const char* program, bool openFile) {
+    Run run;
+    XSync(display, True);
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    double millis = -1;
-    while (millis < 0) {
-        if (const Window window = x11::FindMapped(display, title)) {
-            millis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            x11::AskToClose(display, window);
-        } else {
-            usleep(500);
-        }
+    const Window window = NextMap(display);
+    run.mapped = MillisSince(start);
+    Ping(display, window);
+    run.free = MillisSince(start);
+    if (openFile) {
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        const auto keys = Clock::now();
+        Key(display, XK_f, true);
+        Key(display, XK_o, false);
+        // The File menu maps first, then the dialog.
+        NextMap(display);
+        const Window dialog = NextMap(display);
+        run.open = MillisSince(keys);
+        x11::AskToClose(display, dialog);
     }
+    x11::AskToClose(display, window);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    return {millis, usage.ru_maxrss};
+    run.peakKiB = usage.ru_maxrss;
+    return run;
 }
 
-template <class T>
-T Median(std::vector<T> v) {
+double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -58,26 +123,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s PROGRAM EMPTY_WINDOW [ROUNDS]\n", argv[0]);
         return 2;
     }
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 21;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
-    std::vector<double> programTimes, emptyTimes;
-    std::vector<long> programMemory, emptyMemory;
-    Start(display, argv[1], "マスメヨミ");  // warms the disk cache for both
-    Start(display, argv[2], "empty");
+    // Maps of top-level windows, and the answers to pings, which come to the root
+    // window for StructureNotify.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | StructureNotifyMask);
+    Start(display, argv[1], false);  // warms the disk cache for both
+    Start(display, argv[2], false);
+    std::vector<double> mapped, free, memory, programMapped, emptyMapped, programFree, opens, programKiB, emptyKiB;
     for (int i = 0; i < rounds; ++i) {
-        const Run p = Start(display, argv[1], "マスメヨミ");
-        const Run e = Start(display, argv[2], "empty");
-        programTimes.push_back(p.millis);
-        emptyTimes.push_back(e.millis);
-        programMemory.push_back(p.peakKiB);
-        emptyMemory.push_back(e.peakKiB);
+        // Taking turns, so that a busy moment weighs on both alike.
+        const Run p = Start(display, argv[1], false);
+        const Run e = Start(display, argv[2], false);
+        mapped.push_back(p.mapped / e.mapped);
+        free.push_back(p.free / e.free);
+        memory.push_back(static_cast<double>(p.peakKiB) / static_cast<double>(e.peakKiB));
+        programMapped.push_back(p.mapped);
+        emptyMapped.push_back(e.mapped);
+        programFree.push_back(p.free);
+        programKiB.push_back(static_cast<double>(p.peakKiB));
+        emptyKiB.push_back(static_cast<double>(e.peakKiB));
     }
-    const double pt = Median(programTimes), et = Median(emptyTimes);
-    const long pm = Median(programMemory), em = Median(emptyMemory);
-    std::printf("start-up until mapped (median of %d): program %.1f ms, empty window %.1f ms, ratio %.2f\n",
-                rounds, pt, et, pt / et);
-    std::printf("peak memory (median): program %ld KiB, empty window %ld KiB, ratio %.2f\n", pm, em,
-                static_cast<double>(pm) / static_cast<double>(em));
+    for (int i = 0; i < std::max(3, rounds / 3); ++i) opens.push_back(Start(display, argv[1], true).open);
+    std::printf("medians of %d interleaved rounds\n", rounds);
+    std::printf("  mapped:    program %.1f ms, empty window %.1f ms, ratio %.2f\n", Median(programMapped),
+                Median(emptyMapped), Median(mapped));
+    std::printf("  loop free: program %.1f ms, ratio %.2f\n", Median(programFree), Median(free));
+    std::printf("  peak RSS:  program %.0f KiB, empty window %.0f KiB, ratio %.2f\n", Median(programKiB),
+                Median(emptyKiB), Median(memory));
+    std::printf("  first Open, keys to mapped dialog: %.1f ms\n", Median(opens));
     return 0;
 }

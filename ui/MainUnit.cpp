@@ -183,6 +183,11 @@ bool IsExecuteKey(const QKeyEvent* key) {
 }  // namespace
 
 bool TfrmMain::event(QEvent* event) {
+    // The icon costs more than the rest of the first frame; it follows it.
+    if (event->type() == QEvent::Paint && !iconRequested_) {
+        iconRequested_ = true;
+        QMetaObject::invokeMethod(this, &SetApplicationIcon, Qt::QueuedConnection);
+    }
     // Claimed before the shortcuts see it, unless the menu bar is being worked
     // from the keyboard, where E opens 例題.
     if (event->type() == QEvent::ShortcutOverride && IsExecuteKey(static_cast<QKeyEvent*>(event)) &&

@@ -96,4 +96,5 @@ private:
     QFileDialog* dlgOpen = nullptr;
     QFileDialog* dlgSave = nullptr;
     puzzle::Cell cursor_{0, 0};
+    bool iconRequested_ = false;
 };

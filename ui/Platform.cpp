@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
@@ -23,6 +26,23 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <exception>
+
+void SetApplicationIcon() {
+    QIcon bundled;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        bundled.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme(kAppId, bundled));
+}
+
+void LoadQtTranslation() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    auto* qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
+}
 
 QFont FormFont() {
     QFont font;
@@ -181,6 +201,7 @@ void FitColumns(QFileDialog* dialog) {
 }  // namespace
 
 QFileDialog* NewFileDialog(QWidget* parent, const QString& name, int acceptMode, const QString& filter) {
+    LoadQtTranslation();
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName(name);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -230,6 +251,7 @@ QString ExceptionText(const QString& message) {
 }
 
 void ShowException(QWidget* parent, const QString& message) {
+    LoadQtTranslation();
     QMessageBox box(QMessageBox::Critical, kAppTitle, ExceptionText(message), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("dlgException"));
     box.setTextFormat(Qt::PlainText);

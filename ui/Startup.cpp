@@ -1,10 +1,7 @@
 #include "Startup.h"
 
 #include <QCommandLineParser>
-#include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,28 +10,14 @@
 #include "MainUnit.h"
 #include "Platform.h"
 
-namespace {
-
-// The name of the launcher and of the icon in the desktop's icon theme.
-const QString kAppId = QStringLiteral("org.masumeyomi.Masumeyomi");
-
-}  // namespace
-
-void SetUpApplication(QApplication& app) {
+void SetUpApplication(QApplication&) {
     QApplication::setApplicationName(QStringLiteral("masumeyomi"));
     QApplication::setApplicationVersion(QStringLiteral("0.10"));
     QApplication::setApplicationDisplayName(kAppTitle);
     QGuiApplication::setDesktopFileName(kAppId);
-    QIcon bundled;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        bundled.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(QIcon::fromTheme(kAppId, bundled));
-    // The whole interface is Japanese, Qt's own dialogs included.
+    // The whole interface is Japanese; Qt's own texts are loaded in Japanese
+    // before the first of them shows, and the icon once the window is drawn.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    auto* qtTexts = new QTranslator(&app);
-    if (qtTexts->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qtTexts);
     QApplication::setFont(FormFont());
     InstallBoardAccessibility();
 }
@@ -50,6 +33,8 @@ QString FileToOpen(const QApplication& app) {
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)"),
                                  QStringLiteral("[FILE]"));
+    // Only an option can make Qt speak here.
+    if (app.arguments().size() > 1) LoadQtTranslation();
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {

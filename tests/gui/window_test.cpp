@@ -40,7 +40,8 @@ TEST_F(WindowTest, ComponentsSitWhereTheLayoutPutsThem) {
 TEST_F(WindowTest, WindowIsFixedWithTitleAndNoMaximise) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("マスメヨミ"));
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("マスメヨミ"));
-    EXPECT_FALSE(form->windowIcon().isNull());
+    // The icon comes once the window has been drawn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->windowIcon().isNull(); }));
     EXPECT_FALSE(form->windowIcon().pixmap(32).isNull());
     EXPECT_EQ(form->centralWidget()->size(), QSize(296, 326));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
