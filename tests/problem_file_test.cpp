@@ -187,8 +187,10 @@ protected:
             GetParam().asNobody,
             [](void* raw) {
                 auto* c = static_cast<Context*>(raw);
+                // The signal keeps its default here: a save that lets it through
+                // ends the child, and the row fails.
                 std::unique_ptr<filesystem::FileSizeLimit> limit;
-                if (c->sizeLimit) limit = std::make_unique<filesystem::FileSizeLimit>(c->sizeLimit);
+                if (c->sizeLimit) limit = std::make_unique<filesystem::FileSizeLimit>(c->sizeLimit, false);
                 return static_cast<int>(problem_file::SaveProblem(c->target, boards::Example(1)));
             },
             &context);

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "problem_file/ProblemFormat.h"
@@ -48,7 +49,8 @@ ReadOnlyFolder::~ReadOnlyFolder() {
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-FileSizeLimit::FileSizeLimit(long bytes) {
+FileSizeLimit::FileSizeLimit(long bytes, bool ignoreSignal) : ignored_(ignoreSignal) {
+    if (ignored_) previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     previous_ = static_cast<long>(limit.rlim_cur);
@@ -61,6 +63,7 @@ FileSizeLimit::~FileSizeLimit() {
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = static_cast<rlim_t>(previous_);
     setrlimit(RLIMIT_FSIZE, &limit);
+    if (ignored_) std::signal(SIGXFSZ, previousHandler_);
 }
 
 int RunInChild(bool asNobody, int (*work)(void*), void* context) {

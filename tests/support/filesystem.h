@@ -31,16 +31,19 @@ private:
 
 // While alive, no file this process writes can grow past the given size. The
 // kernel sends SIGXFSZ to a write that would cross it, which ends a process
-// that does not ignore the signal.
+// that does not ignore the signal; with ignore set, the signal is ignored while
+// the limit holds, so that a test's own output to a log file cannot end it.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(long bytes);
+    explicit FileSizeLimit(long bytes, bool ignoreSignal = true);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     long previous_;
+    bool ignored_;
+    void (*previousHandler_)(int) = nullptr;
 };
 
 // The unprivileged user that tests run as where root would pass every
