@@ -64,7 +64,8 @@ void Ping(Display* display, Window window) {
         XEvent answer;
         XNextEvent(display, &answer);
         if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
-            static_cast<Atom>(answer.xclient.data.l[0]) == ping && static_cast<Window>(answer.xclient.data.l[2]) == window)
+            static_cast<Atom>(answer.xclient.data.l[0]) == ping &&
+            static_cast<Window>(answer.xclient.data.l[2]) == window)
             return;
     }
 }
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | StructureNotifyMask);
     Start(display, argv[1], false);  // warms the disk cache for both
     Start(display, argv[2], false);
-    std::vector<double> mapped, free, memory, programMapped, emptyMapped, programFree, opens, programKiB, emptyKiB;
+    std::vector<double> mapped, free, memory, programMapped, emptyMapped, programFree, opens, programKiB,
+        emptyKiB;
     for (int i = 0; i < rounds; ++i) {
         // Taking turns, so that a busy moment weighs on both alike.
         const Run p = Start(display, argv[1], false);

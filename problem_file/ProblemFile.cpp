@@ -84,7 +84,8 @@ bool Replace(const QByteArray& target, const struct stat& old, const std::string
     const bool written = (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) ||
                          ::fchown(fd.Get(), old.st_uid, old.st_gid) == 0;
     if (written && ::fchmod(fd.Get(), old.st_mode & 07777) == 0 && WriteAllAt(fd.Get(), bytes) &&
-        ::fsync(fd.Get()) == 0 && ::close(fd.Release()) == 0 && ::rename(temporary.constData(), target.constData()) == 0)
+        ::fsync(fd.Get()) == 0 && ::close(fd.Release()) == 0 &&
+        ::rename(temporary.constData(), target.constData()) == 0)
         return true;
     ::unlink(temporary.constData());
     return false;

@@ -35,15 +35,18 @@ protected:
 TEST_F(ProblemFileTest, SavesAndLoadsUnderAnyName) {
     for (const QString& name :
          {QStringLiteral("plain.npl"), QStringLiteral("with spaces.npl"), QStringLiteral("問題　例題１.npl"),
-          QStringLiteral("-leading-dash.npl"), QStringLiteral("%1 %s %n.npl"), QStringLiteral("back\\slash.npl"),
-          QStringLiteral("line\nbreak\ttab.npl"), QStringLiteral("#hash?query.npl"), QStringLiteral(".npl")}) {
-        ASSERT_EQ(problem_file::SaveProblem(Path(name), boards::Example(3)), SaveResult::Saved) << name.toStdString();
+          QStringLiteral("-leading-dash.npl"), QStringLiteral("%1 %s %n.npl"),
+          QStringLiteral("back\\slash.npl"), QStringLiteral("line\nbreak\ttab.npl"),
+          QStringLiteral("#hash?query.npl"), QStringLiteral(".npl")}) {
+        ASSERT_EQ(problem_file::SaveProblem(Path(name), boards::Example(3)), SaveResult::Saved)
+            << name.toStdString();
         EXPECT_EQ(filesystem::ReadAll(Path(name)), filesystem::ExampleBytes(3)) << name.toStdString();
         Board board{};
         EXPECT_EQ(problem_file::LoadProblem(Path(name), board), LoadResult::Loaded) << name.toStdString();
         EXPECT_EQ(board, boards::Example(3)) << name.toStdString();
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 9) << "a name was written elsewhere";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 9)
+        << "a name was written elsewhere";
 }
 
 TEST_F(ProblemFileTest, RefusesWhatIsNoReadableProblemFile) {
@@ -105,7 +108,8 @@ TEST_F(ProblemFileTest, ReplacingKeepsTheOldPermissions) {
 // A parent that is a regular file stops everyone, root included.
 TEST_F(ProblemFileTest, SaveUnderAFileInsteadOfAFolderCannotOpen) {
     filesystem::WriteAll(Path("plain"), "x");
-    EXPECT_EQ(problem_file::SaveProblem(Path("plain/inside.npl"), boards::Example(1)), SaveResult::CannotOpen);
+    EXPECT_EQ(problem_file::SaveProblem(Path("plain/inside.npl"), boards::Example(1)),
+              SaveResult::CannotOpen);
 }
 
 TEST_F(ProblemFileTest, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
@@ -142,7 +146,7 @@ TEST_F(ProblemFileTest, WriteFailingHalfwayLeavesTheOldFileWhole) {
 // permission check, so that a signal or a hang ends only the row.
 struct SaveFault {
     const char* name;
-    bool asNobody;  // the save runs as nobody, the setting up as root
+    bool asNobody;   // the save runs as nobody, the setting up as root
     long sizeLimit;  // 0: none
     SaveResult expected;
 };
@@ -152,7 +156,8 @@ void PrintTo(const SaveFault& f, std::ostream* os) { *os << f.name; }
 class SaveFaultTest : public testing::TestWithParam<SaveFault> {
 protected:
     void SetUp() override {
-        if (GetParam().asNobody && geteuid() != 0) GTEST_SKIP() << "needs root to set up another user's files";
+        if (GetParam().asNobody && geteuid() != 0)
+            GTEST_SKIP() << "needs root to set up another user's files";
         // The test's folder is root's; nobody may pass through it.
         ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
     }
@@ -260,7 +265,8 @@ TEST_P(SaveFaultTest, KeepsWhatTheFileIs) {
     } else if (row == "DeviceIsRefused") {
         // A twin of /dev/null of the test's own: a broken save must not be
         // able to replace the system's.
-        if (mknod(Native(target).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod needs root";
+        if (mknod(Native(target).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            GTEST_SKIP() << "mknod needs root";
         check = [&] { EXPECT_TRUE(S_ISCHR(Stat(target).st_mode)) << "the device was replaced"; };
     } else if (row == "SymlinkLoopIsRefused") {
         ASSERT_EQ(symlink("loop.npl", Native(target).constData()), 0);

@@ -66,7 +66,8 @@ Board ColumnFirstScan() {
 
 // (0,0) can take only 2 or 7 and is the only cell of its box for both.
 Board TwoAndSevenForOneCell() {
-    return WithCells({}, {{3, 1, 2}, {6, 2, 2}, {2, 4, 2}, {1, 7, 2}, {7, 1, 7}, {4, 2, 7}, {1, 3, 7}, {2, 6, 7}});
+    return WithCells(
+        {}, {{3, 1, 2}, {6, 2, 2}, {2, 4, 2}, {1, 7, 2}, {7, 1, 7}, {4, 2, 7}, {1, 3, 7}, {2, 6, 7}});
 }
 
 // Four corners of a rectangle over two boxes: either way round completes the grid.
@@ -112,13 +113,14 @@ TEST_P(SolveTable, GivesTheExpectedBoard) {
                                   << boards::Picture(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, SolveTable,
-    testing::Combine(testing::Values(Solver{"shipped", puzzle::SolveProblem}, Solver{"reference", oracle::SolveProblem}),
-                     testing::ValuesIn(kSolveCases)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Boards, SolveTable,
+                         testing::Combine(testing::Values(Solver{"shipped", puzzle::SolveProblem},
+                                                          Solver{"reference", oracle::SolveProblem}),
+                                          testing::ValuesIn(kSolveCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // The boards above are what their comments say they are.
 TEST(SolveTable, BoardsAreWhatTheyClaim) {

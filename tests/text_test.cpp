@@ -42,7 +42,8 @@ std::string Grid() {
 
 std::string FullWidth() {
     std::string text;
-    for (char ch : kDigits) text += ch == '0' ? "．" : std::string("１２３４５６７８９").substr((ch - '1') * 3, 3);
+    for (char ch : kDigits)
+        text += ch == '0' ? "．" : std::string("１２３４５６７８９").substr((ch - '1') * 3, 3);
     return text;
 }
 
@@ -67,20 +68,24 @@ TEST_P(ReadPuzzleTextTest, GivesTheBoardOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadPuzzleTextTest,
     testing::Values(TextCase{"OneLineOfDigits", kDigits, true}, TextCase{"OneLineOfDots", Dotted(), true},
-                    TextCase{"WithLineEnd", kDigits + "\r\n", true}, TextCase{"NineLines", Lines(kDigits), true},
-                    TextCase{"NineCrLfLines", Lines(Dotted(), "\r\n"), true}, TextCase{"DrawnGrid", Grid(), true},
-                    TextCase{"FullWidth", FullWidth(), true},
-                    TextCase{"OtherEmptyMarks", [] {
+                    TextCase{"WithLineEnd", kDigits + "\r\n", true},
+                    TextCase{"NineLines", Lines(kDigits), true},
+                    TextCase{"NineCrLfLines", Lines(Dotted(), "\r\n"), true},
+                    TextCase{"DrawnGrid", Grid(), true}, TextCase{"FullWidth", FullWidth(), true},
+                    TextCase{"OtherEmptyMarks",
+                             [] {
                                  std::string text = kDigits;
                                  const char marks[] = "*_xX0.";
                                  for (std::size_t i = 0, n = 0; i < text.size(); ++i)
                                      if (text[i] == '0') text[i] = marks[n++ % 6];
                                  return text;
-                             }(), true},
+                             }(),
+                             true},
                     TextCase{"TabsAndEquals", "==\t" + kDigits + "\t==", true},
                     TextCase{"CommentLines", "# example 1\n  # from the menu\n" + Lines(kDigits), true},
                     TextCase{"HashAfterCells", kDigits + " # example 1", false},
-                    TextCase{"EightyCells", kDigits.substr(1), false}, TextCase{"EightyTwoCells", kDigits + "0", false},
+                    TextCase{"EightyCells", kDigits.substr(1), false},
+                    TextCase{"EightyTwoCells", kDigits + "0", false},
                     TextCase{"StrayLetter", kDigits.substr(0, 40) + "a" + kDigits.substr(40), false},
                     TextCase{"FullWidthSpace", kDigits.substr(0, 40) + "　" + kDigits.substr(40), false},
                     TextCase{"Empty", "", false}, TextCase{"OnlyAComment", "# nothing here", false},

@@ -50,7 +50,8 @@ public:
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                       : nullptr;
     }
 
     bool isSelected() const override { return false; }
@@ -83,8 +84,11 @@ public:
         // Made on first request and kept, so that each cell has one identity.
         auto found = cells_.find(index);
         if (found == cells_.end())
-            found = cells_.emplace(index, QAccessible::registerAccessibleInterface(new BoardCell(widget(), CellOf(index))))
-                        .first;
+            found =
+                cells_
+                    .emplace(index,
+                             QAccessible::registerAccessibleInterface(new BoardCell(widget(), CellOf(index))))
+                    .first;
         return QAccessible::accessibleInterface(found->second);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {

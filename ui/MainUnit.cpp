@@ -4,15 +4,15 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QUrl>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "BoardAccessible.h"
@@ -114,8 +114,8 @@ void TfrmMain::CreateLayout() {
     setTabOrder(btnClear, imgDisplay);
 
     iltNumbers = new TImageList(this, kCellSize, kCellSize, 10, &RenderCellImage);
-    MoveCursor(cursor_);
     iltNumbers->setObjectName(QStringLiteral("iltNumbers"));
+    MoveCursor(cursor_);
 }
 
 QAction* TfrmMain::AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -368,7 +368,8 @@ QString DroppedFile(const QMimeData* data) {
 }  // namespace
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFile(event->mimeData()).isEmpty() || event->mimeData()->hasText()) event->acceptProposedAction();
+    if (!DroppedFile(event->mimeData()).isEmpty() || event->mimeData()->hasText())
+        event->acceptProposedAction();
 }
 
 void TfrmMain::dropEvent(QDropEvent* event) {
@@ -379,7 +380,8 @@ void TfrmMain::dropEvent(QDropEvent* event) {
     // Taken once the drop has ended, so that a message box cannot hold up the
     // program the drop came from.
     QMetaObject::invokeMethod(
-        this, [this, file, text] { file.isEmpty() ? PasteProblem(text) : OpenProblem(file); }, Qt::QueuedConnection);
+        this, [this, file, text] { file.isEmpty() ? PasteProblem(text) : OpenProblem(file); },
+        Qt::QueuedConnection);
 }
 
 void TfrmMain::mnuAppExitClick() { close(); }
@@ -418,18 +420,36 @@ void TfrmMain::imgDisplayKeyDown(QKeyEvent* event) {
     int value = -1;  // the value the key sets, if any
     int step = 0;    // or the step it makes
     switch (event->key()) {
-        case Qt::Key_Left: x = wrap(x - 1); break;
-        case Qt::Key_Right: x = wrap(x + 1); break;
-        case Qt::Key_Up: y = wrap(y - 1); break;
-        case Qt::Key_Down: y = wrap(y + 1); break;
-        case Qt::Key_Home: x = 0; break;
-        case Qt::Key_End: x = kLast; break;
+        case Qt::Key_Left:
+            x = wrap(x - 1);
+            break;
+        case Qt::Key_Right:
+            x = wrap(x + 1);
+            break;
+        case Qt::Key_Up:
+            y = wrap(y - 1);
+            break;
+        case Qt::Key_Down:
+            y = wrap(y + 1);
+            break;
+        case Qt::Key_Home:
+            x = 0;
+            break;
+        case Qt::Key_End:
+            x = kLast;
+            break;
         case Qt::Key_0:
         case Qt::Key_Delete:
         case Qt::Key_Backspace:
-        case Qt::Key_Period: value = 0; break;
-        case Qt::Key_Plus: step = 1; break;
-        case Qt::Key_Minus: step = -1; break;
+        case Qt::Key_Period:
+            value = 0;
+            break;
+        case Qt::Key_Plus:
+            step = 1;
+            break;
+        case Qt::Key_Minus:
+            step = -1;
+            break;
         default:
             if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
                 value = event->key() - Qt::Key_0;

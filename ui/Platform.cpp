@@ -4,24 +4,24 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QHeaderView>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
-#include <QListView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTranslator>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -141,7 +141,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || !files || index.column() == Name) return QIdentityProxyModel::data(index, role);
+        if (role != Qt::DisplayRole || !files || index.column() == Name)
+            return QIdentityProxyModel::data(index, role);
         const QFileInfo info = files->fileInfo(mapToSource(index));
         switch (index.column()) {
             case Size:
@@ -173,7 +174,8 @@ void FitColumns(QFileDialog* dialog) {
     int sidebar = 0;
     if (auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"))) {
         for (int row = 0; row < places->model()->rowCount(); ++row)
-            sidebar = qMax(sidebar, metrics.horizontalAdvance(places->model()->index(row, 0).data().toString()));
+            sidebar =
+                qMax(sidebar, metrics.horizontalAdvance(places->model()->index(row, 0).data().toString()));
         sidebar += places->iconSize().width() + padding * 2;
         places->setMinimumWidth(sidebar);
     }
@@ -182,14 +184,15 @@ void FitColumns(QFileDialog* dialog) {
     QHeaderView* header = details->header();
     const auto fit = [&](int column, const QString& widest) {
         const QString title = details->model()->headerData(column, Qt::Horizontal).toString();
-        header->resizeSection(column,
-                              qMax(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(title)) + padding);
+        header->resizeSection(
+            column, qMax(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(title)) + padding);
     };
     fit(JapaneseFileColumns::Name, QString(24, u'n'));
     fit(JapaneseFileColumns::Size, JapaneseFileColumns::SizeText(999) + u'0');
     fit(JapaneseFileColumns::Type, QStringLiteral("平文テキストドキュメント"));
     fit(JapaneseFileColumns::Modified, QStringLiteral("0000/00/00 00:00"));
-    const int list = header->length() + details->verticalScrollBar()->sizeHint().width() + details->frameWidth() * 2;
+    const int list =
+        header->length() + details->verticalScrollBar()->sizeHint().width() + details->frameWidth() * 2;
     if (auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"))) {
         const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
         const int wanted = sidebar + splitter->handleWidth() + list + margins.left() + margins.right();
@@ -216,7 +219,9 @@ QFileDialog* NewFileDialog(QWidget* parent, const QString& name, int acceptMode,
 
 namespace {
 
-QLineEdit* NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+QLineEdit* NameField(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
 
 // Empties the file name, which QFileDialog::selectFile("") will not do.
 void ClearFileName(QFileDialog* dialog) {

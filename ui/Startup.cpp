@@ -38,7 +38,8 @@ QString FileToOpen(const QApplication& app) {
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        std::fprintf(stderr, "%s: 開けるファイルは一つだけです\n", qPrintable(QCoreApplication::applicationName()));
+        std::fprintf(stderr, "%s: 開けるファイルは一つだけです\n",
+                     qPrintable(QCoreApplication::applicationName()));
         std::exit(2);
     }
     return files.value(0);
@@ -55,7 +56,8 @@ int RunApplication(int argc, char** argv) {
         frmMain.show();
         // Opened once the window is on screen, as the Open command would.
         if (!file.isEmpty())
-            QMetaObject::invokeMethod(&frmMain, [&frmMain, file] { frmMain.OpenProblem(file); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &frmMain, [&frmMain, file] { frmMain.OpenProblem(file); }, Qt::QueuedConnection);
         return QApplication::exec();
     } catch (const std::exception& error) {
         ShowException(nullptr, QString::fromLocal8Bit(error.what()));

@@ -1,10 +1,10 @@
 // The board from the keyboard, and as a screen reader reads it.
-#include <QAccessible>
-#include <QApplication>
-#include <QLabel>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <functional>
 
 #include "modal.h"
@@ -172,8 +172,9 @@ TEST_F(BoardKeysTest, ScreenReadersReadTheBoardAsATable) {
             QAccessibleInterface* cell = table->cellAt(row, column);
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->role(), QAccessible::Cell);
-            EXPECT_EQ(cell->text(QAccessible::Name),
-                      QStringLiteral("%1行%2列 %3").arg(row + 1).arg(column + 1).arg(form->Board[column][row]));
+            EXPECT_EQ(
+                cell->text(QAccessible::Name),
+                QStringLiteral("%1行%2列 %3").arg(row + 1).arg(column + 1).arg(form->Board[column][row]));
             EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
             EXPECT_EQ(cell->tableCellInterface()->columnIndex(), column);
             EXPECT_EQ(board->indexOfChild(cell), row * 9 + column);
@@ -210,14 +211,16 @@ TEST_F(BoardKeysTest, NothingIsSentWithoutAScreenReader) {
     std::vector<QAccessible::Event> sent;
     static std::vector<QAccessible::Event>* record = nullptr;
     record = &sent;
-    const auto previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) { record->push_back(e->type()); });
+    const auto previous =
+        QAccessible::installUpdateHandler([](QAccessibleEvent* e) { record->push_back(e->type()); });
     TabIntoBoard();
     QTest::keyClick(Image(), Qt::Key_Right);
     QTest::keyClick(Image(), Qt::Key_5);
     Item("mnuExample2")->trigger();
     QAccessible::installUpdateHandler(previous);
     for (QAccessible::Event type : sent)
-        EXPECT_TRUE(type != QAccessible::TableModelChanged && type != QAccessible::NameChanged) << "sent " << type;
+        EXPECT_TRUE(type != QAccessible::TableModelChanged && type != QAccessible::NameChanged)
+            << "sent " << type;
 }
 
 TEST_F(BoardKeysTest, MessageTextsAreReadable) {

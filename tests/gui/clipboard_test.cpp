@@ -48,7 +48,8 @@ protected:
         EXPECT_TRUE(enter.isAccepted()) << "the window would not take the drag";
         QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, {});
         QApplication::sendEvent(form.get(), &drop);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return taken() || !answerer.Seen().empty(); })) << "nothing came of the drop";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return taken() || !answerer.Seen().empty(); }))
+            << "nothing came of the drop";
         delete data;
         return Texts(answerer);
     }
@@ -72,10 +73,12 @@ TEST_F(ClipboardTest, PasteTakesAPuzzleOrLeavesTheBoard) {
     };
     const std::string rows = Rows(boards::Example(6));
     const std::string line = filesystem::ExampleBytes(6).toStdString();
-    for (const auto& p : {Paste{"NineLines", rows, true}, Paste{"Commented", "# 例題６\n" + rows, true},
-                          Paste{"EightyCells", line.substr(1), false}, Paste{"StrayLetter", std::string("a").append(line, 1), false},
-                          Paste{"Empty", "", false}}) {
-        for (const auto& [key, modifiers] : {std::pair{Qt::Key_V, Qt::ControlModifier}, std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
+    for (const auto& p :
+         {Paste{"NineLines", rows, true}, Paste{"Commented", "# 例題６\n" + rows, true},
+          Paste{"EightyCells", line.substr(1), false},
+          Paste{"StrayLetter", std::string("a").append(line, 1), false}, Paste{"Empty", "", false}}) {
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_V, Qt::ControlModifier}, std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
             form->Board = boards::Example(3);
             form->DrawBoard();
             const QImage before = Shown();
@@ -94,7 +97,8 @@ TEST_F(ClipboardTest, PasteTakesAPuzzleOrLeavesTheBoard) {
 }
 
 TEST_F(ClipboardTest, CopyPutsTheSavedBytesAndPastesBack) {
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_C, Qt::ControlModifier}, std::pair{Qt::Key_Insert, Qt::ControlModifier}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_C, Qt::ControlModifier}, std::pair{Qt::Key_Insert, Qt::ControlModifier}}) {
         form->Board = boards::Example(7);
         QGuiApplication::clipboard()->clear();
         EXPECT_TRUE(Press(key, modifiers).isEmpty());

@@ -17,13 +17,15 @@ namespace {
 
 constexpr int kPatience = 20000;
 
-QLineEdit* NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+QLineEdit* NameField(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
 
 QPushButton* AcceptButton(QFileDialog* dialog) {
     auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     if (!box) return nullptr;
     return box->button(dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
-                                                                      : QDialogButtonBox::Save);
+                                                                       : QDialogButtonBox::Save);
 }
 
 // The dialog's list shows every entry of the folder that its filters let
@@ -33,7 +35,8 @@ bool FolderLoaded(QFileDialog* dialog, const QString& folder) {
     if (!model || QDir::cleanPath(model->rootPath()) != QDir::cleanPath(folder)) return false;
     const QModelIndex root = model->index(folder);
     QStringList shown;
-    for (int row = 0; row < model->rowCount(root); ++row) shown << model->index(row, 0, root).data().toString();
+    for (int row = 0; row < model->rowCount(root); ++row)
+        shown << model->index(row, 0, root).data().toString();
     QStringList onDisk = QDir(folder).entryList(model->nameFilters(), model->filter());
     shown.sort();
     onDisk.sort();
@@ -66,7 +69,8 @@ bool ChooseFile(QFileDialog* dialog, const QString& path) {
     dialog->setDirectory(folder);
     EXPECT_TRUE(QTest::qWaitFor([&] { return FolderLoaded(dialog, folder); }, kPatience))
         << "the dialog never finished reading " << folder.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActiveWindow(); }, kPatience)) << "the dialog never got active";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActiveWindow(); }, kPatience))
+        << "the dialog never got active";
     name->setFocus();
     EXPECT_TRUE(name->hasFocus());
     TypeName(dialog, QFileInfo(path).fileName());

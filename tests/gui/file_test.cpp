@@ -7,14 +7,14 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QListView>
-#include <QRegularExpression>
-#include <QTreeView>
-#include <map>
-#include <QSignalSpy>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <map>
 
 #include "file_dialog.h"
 #include "modal.h"
@@ -199,14 +199,16 @@ TEST_F(FileTest, DialogsOfferOneFilterAndSpeakJapanese) {
 TEST_F(FileTest, NothingOfTheDialogStaysAfterItCloses) {
     QDir(dir.path()).mkdir(QStringLiteral("x"));
     for (const char* name : {"rowdup.npl", "rowdup2.npl", "row.npl"})
-        filesystem::WriteAll(Path(QStringLiteral("x/") + QString::fromLatin1(name)), filesystem::ExampleBytes(1));
+        filesystem::WriteAll(Path(QStringLiteral("x/") + QString::fromLatin1(name)),
+                             filesystem::ExampleBytes(1));
     for (const char* item : {"mnuFileOpen", "mnuFileSave"}) {
         const QString typed = Path(QStringLiteral("x/rowdup.npl"));
         std::unique_ptr<QSignalSpy> loaded;
         ModalAnswerer answerer([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return ModalAnswerer::PressEnter(modal);
-            loaded = std::make_unique<QSignalSpy>(dialog->findChild<QFileSystemModel*>(), &QFileSystemModel::directoryLoaded);
+            loaded = std::make_unique<QSignalSpy>(dialog->findChild<QFileSystemModel*>(),
+                                                  &QFileSystemModel::directoryLoaded);
             ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isActiveWindow(); }));
             TypeName(dialog, typed);
             QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
@@ -216,15 +218,19 @@ TEST_F(FileTest, NothingOfTheDialogStaysAfterItCloses) {
         ASSERT_NE(loaded, nullptr) << item;
         EXPECT_TRUE(QTest::qWaitFor([&] {
             for (const auto& args : *loaded)
-                if (QDir::cleanPath(args.at(0).toString()) == QDir::cleanPath(Path(QStringLiteral("x")))) return true;
+                if (QDir::cleanPath(args.at(0).toString()) == QDir::cleanPath(Path(QStringLiteral("x"))))
+                    return true;
             return false;
-        })) << item << ": the folder was never read";
+        })) << item
+            << ": the folder was never read";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << item;
         for (QWidget* top : QApplication::topLevelWidgets())
-            EXPECT_FALSE(top->isVisible() && top != form.get()) << item << ": " << top->metaObject()->className() << " on screen";
+            EXPECT_FALSE(top->isVisible() && top != form.get())
+                << item << ": " << top->metaObject()->className() << " on screen";
         // The next click on the board counts, delivered as the window system does.
         form->Board = puzzle::Board{};
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, Image()->mapTo(form.get(), QPoint(45, 45)));
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          Image()->mapTo(form.get(), QPoint(45, 45)));
         EXPECT_EQ(form->Board[1][1], 1) << item << ": the click on the board was swallowed";
     }
 }
@@ -250,7 +256,8 @@ TEST_F(FileTest, FileListIsJapaneseAndShownInFull) {
             for (int column = 0; column < 4; ++column) {
                 const QModelIndex cell = shown->index(row, column, details->rootIndex());
                 cells << cell.data().toString();
-                if (details->visualRect(cell).width() < details->sizeHintForIndex(cell).width()) cut << cells.back();
+                if (details->visualRect(cell).width() < details->sizeHintForIndex(cell).width())
+                    cut << cells.back();
             }
             rows[cells[0]] = cells;
         }
@@ -258,7 +265,8 @@ TEST_F(FileTest, FileListIsJapaneseAndShownInFull) {
         for (int column = 0; column < 4; ++column) {
             const QString title = shown->headerData(column, Qt::Horizontal).toString();
             if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title)) cut << title;
-            if (header->sectionViewportPosition(column) + header->sectionSize(column) > header->viewport()->width())
+            if (header->sectionViewportPosition(column) + header->sectionSize(column) >
+                header->viewport()->width())
                 cut << title + QStringLiteral(" (off screen)");
         }
         auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
@@ -277,9 +285,11 @@ TEST_F(FileTest, FileListIsJapaneseAndShownInFull) {
     EXPECT_EQ(rows[QStringLiteral("one.npl")][1], QStringLiteral("81 バイト"));
     const QRegularExpression japaneseDate(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
     for (const auto& [name, cells] : rows)
-        EXPECT_TRUE(japaneseDate.match(cells[3]).hasMatch()) << name.toStdString() << ": " << cells[3].toStdString();
+        EXPECT_TRUE(japaneseDate.match(cells[3]).hasMatch())
+            << name.toStdString() << ": " << cells[3].toStdString();
     for (const QString& type : {rows[QStringLiteral("one.npl")][2]})
-        EXPECT_TRUE(type.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"))))
+        EXPECT_TRUE(
+            type.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"))))
             << "the type is not Japanese: " << type.toStdString();
     EXPECT_TRUE(cut.isEmpty()) << "cut short: " << cut.join(u',').toStdString();
 }

@@ -43,7 +43,8 @@ TEST_F(KeysTest, TheExampleMenuIsStillReachableFromTheKeyboard) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); })) << way.name << " did not open ﾌｧｲﾙ";
         QTest::keyClick(file, Qt::Key_Right);
         auto* examples = Find<QMenu>("mnuExample");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return examples->isVisible(); })) << way.name << ": → did not open 例題";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return examples->isVisible(); }))
+            << way.name << ": → did not open 例題";
         // Opened from the keyboard, the menu starts on its first item.
         QTest::keyClick(examples, Qt::Key_Down);
         QTest::keyClick(examples, Qt::Key_Return);
@@ -57,8 +58,9 @@ TEST_F(KeysTest, EnterPressesTheFocusedButton) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
-    for (const auto& p : {Press{"btnExecute", Qt::Key_Return, {}}, Press{"btnExecute", Qt::Key_Enter, Qt::KeypadModifier},
-                          Press{"btnClear", Qt::Key_Return, {}}, Press{"btnClear", Qt::Key_Enter, Qt::KeypadModifier}}) {
+    for (const auto& p :
+         {Press{"btnExecute", Qt::Key_Return, {}}, Press{"btnExecute", Qt::Key_Enter, Qt::KeypadModifier},
+          Press{"btnClear", Qt::Key_Return, {}}, Press{"btnClear", Qt::Key_Enter, Qt::KeypadModifier}}) {
         Item("mnuExample3")->trigger();
         Button(p.button)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), p.key, p.modifiers);

@@ -1,9 +1,9 @@
 #include "filesystem.h"
 
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +69,8 @@ FileSizeLimit::~FileSizeLimit() {
 int RunInChild(bool asNobody, int (*work)(void*), void* context) {
     const pid_t child = fork();
     if (child == 0) {
-        if (asNobody && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        if (asNobody && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(125);
         // Nothing a test runs here may wait for ever.
         alarm(20);
@@ -80,7 +81,9 @@ int RunInChild(bool asNobody, int (*work)(void*), void* context) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-QByteArray ExampleBytes(int n) { return QByteArray::fromStdString(problem_file::FormatProblem(boards::Example(n))); }
+QByteArray ExampleBytes(int n) {
+    return QByteArray::fromStdString(problem_file::FormatProblem(boards::Example(n)));
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
