@@ -38,6 +38,9 @@ public:
     // Puts the board on the clipboard as the 81 digits a save writes.
     void CopyProblem();
 
+    // The cell the keyboard works on, shown as a frame while the board has focus.
+    puzzle::Cell Cursor() const { return cursor_; }
+
 public slots:
     void FormCreate();
     void btnExecuteClick();
@@ -58,10 +61,6 @@ public slots:
     void mnuAboutClick();
     void imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void imgDisplayKeyDown(QKeyEvent* event);
-
-public:
-    // The cell the keyboard works on, shown as a frame while the board has focus.
-    puzzle::Cell Cursor() const { return cursor_; }
 
 protected:
     bool event(QEvent* event) override;

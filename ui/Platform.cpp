@@ -151,19 +151,21 @@ public:
                 if (info.isDir()) return QStringLiteral("フォルダー");
                 break;
             case Modified:
-                return japanese_.toString(info.lastModified(), QStringLiteral("yyyy/MM/dd H:mm"));
+                return Japanese().toString(info.lastModified(), QStringLiteral("yyyy/MM/dd H:mm"));
         }
         return QIdentityProxyModel::data(index, role);
     }
 
     static QString SizeText(qint64 bytes) {
-        static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
         if (bytes < 1024) return QStringLiteral("%1 バイト").arg(bytes);
-        return japanese.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+        return Japanese().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
     }
 
 private:
-    QLocale japanese_{QLocale::Japanese, QLocale::Japan};
+    static const QLocale& Japanese() {
+        static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+        return japanese;
+    }
 };
 
 // Widths that show the headers and what the columns hold in full, and a dialog
