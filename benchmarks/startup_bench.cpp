@@ -1,13 +1,14 @@
 // Cold start of the program against an empty Qt main window with a menu bar, in
 // interleaved rounds: the time from fork until the window maps (MapNotify, seen
 // through SubstructureNotify on the root window, no polling), until its main
-// loop is free again (a _NET_WM_PING answered after the first paint), the
-// program's first Open until its dialog maps, and each run's peak memory. Prints
-// the median of the per-round ratios.
+// loop is free again (a _NET_WM_PING answered after the first paint, which the
+// Damage extension reports), the program's first Open until its dialog maps,
+// and each run's peak memory. Prints the median of the per-round ratios.
 // usage: startup_bench PROGRAM EMPTY_WINDOW [ROUNDS]   (needs DISPLAY, no window manager)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,13 +39,30 @@ struct Run {
     long peakKiB = 0;
 };
 
+int damageEvent = 0;  // the Damage extension's first event number
+std::set<Window> painted;
+
+// Handles one event: every new top-level window is watched for its first
+// paint, from its creation on, so that no paint can come before the watch.
+XEvent Next(Display* display) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == CreateNotify) XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+    if (event.type == damageEvent + XDamageNotify)
+        painted.insert(reinterpret_cast<XDamageNotifyEvent*>(&event)->drawable);
+    return event;
+}
+
 // The next MapNotify of a top-level window on the display.
 Window NextMap(Display* display) {
     for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
+        const XEvent event = Next(display);
         if (event.type == MapNotify) return event.xmap.window;
     }
+}
+
+void WaitForPaint(Display* display, Window window) {
+    while (!painted.count(window)) Next(display);
 }
 
 // Pings the window and waits until the answer comes back to the root window.
@@ -61,8 +80,7 @@ void Ping(Display* display, Window window) {
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
     for (;;) {
-        XEvent answer;
-        XNextEvent(display, &answer);
+        const XEvent answer = Next(display);
         if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
             static_cast<Atom>(answer.xclient.data.l[0]) == ping &&
             static_cast<Window>(answer.xclient.data.l[2]) == window)
@@ -83,6 +101,7 @@ void Key(Display* display, KeySym symbol, bool withAlt) {
 Run Start(Display* display, const char* program, bool openFile) {
     Run run;
     XSync(display, True);
+    painted.clear();
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -91,6 +110,7 @@ Run Start(Display* display, const char* program, bool openFile) {
     }
     const Window window = NextMap(display);
     run.mapped = MillisSince(start);
+    WaitForPaint(display, window);
     Ping(display, window);
     run.free = MillisSince(start);
     if (openFile) {
@@ -127,6 +147,14 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 21;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
+    // Input-only windows cannot be watched, and short-lived ones may be gone:
+    // those requests fail, harmlessly.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "the X server has no Damage extension\n");
+        return 1;
+    }
     // Maps of top-level windows, and the answers to pings, which come to the root
     // window for StructureNotify.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | StructureNotifyMask);
