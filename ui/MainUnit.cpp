@@ -266,7 +266,7 @@ void TfrmMain::Execute() {
     });
     if (valid) puzzle::SolveProblem(Board);
     DrawBoard();
-    AnnounceBoard();
+    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::btnExecuteClick() { Execute(); }
@@ -275,7 +275,7 @@ void TfrmMain::mnuExecuteClick() { Execute(); }
 void TfrmMain::Clear() {
     puzzle::ClearBoard(Board);
     DrawBoard();
-    AnnounceBoard();
+    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::btnClearClick() { Clear(); }
@@ -284,7 +284,7 @@ void TfrmMain::mnuClearClick() { Clear(); }
 void TfrmMain::LoadExample(std::string_view text) {
     puzzle::LoadExample(Board, text);
     DrawBoard();
-    AnnounceBoard();
+    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::mnuExample1Click() { LoadExample(puzzle::ExampleProblems[0]); }
@@ -320,7 +320,7 @@ void TfrmMain::OpenProblem(const QString& name) {
             break;
     }
     DrawBoard();
-    AnnounceBoard();
+    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::WriteProblemFile() {
@@ -349,7 +349,7 @@ void TfrmMain::PasteProblem(const QString& text) {
     }
     Board = *pasted;
     DrawBoard();
-    AnnounceBoard();
+    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::CopyProblem() {
@@ -401,7 +401,7 @@ void TfrmMain::imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     puzzle::CycleCell(Board, cell.x, cell.y, step);
     MoveCursor(cell);
     DrawBoard();
-    AnnounceCell(cell);
+    AnnounceCellChange(imgDisplay, cell);
 }
 
 void TfrmMain::MoveCursor(puzzle::Cell cell) {
@@ -464,9 +464,5 @@ void TfrmMain::imgDisplayKeyDown(QKeyEvent* event) {
     else
         puzzle::CycleCell(Board, x, y, step);
     DrawBoard();
-    AnnounceCell(cursor_);
+    AnnounceCellChange(imgDisplay, cursor_);
 }
-
-void TfrmMain::AnnounceCell(puzzle::Cell cell) { AnnounceCellChange(imgDisplay, cell); }
-
-void TfrmMain::AnnounceBoard() { AnnounceBoardChange(imgDisplay); }

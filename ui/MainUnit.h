@@ -76,10 +76,6 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)());
     void AddClipboardKeys();
     void MoveCursor(puzzle::Cell cell);
-    // Tell a screen reader, if one is listening, that one cell or the whole
-    // board changed.
-    void AnnounceCell(puzzle::Cell cell);
-    void AnnounceBoard();
     void Execute();
     void Clear();
     void LoadExample(std::string_view text);

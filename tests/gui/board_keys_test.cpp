@@ -20,8 +20,7 @@ class BoardKeysTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        Activate();
     }
     // Gives the board the focus the way a user does: Tab from クリア.
     void TabIntoBoard() {

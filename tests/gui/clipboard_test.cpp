@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "messages.h"
 #include "modal.h"
 #include "support/boards.h"
 #include "support/filesystem.h"
@@ -17,27 +18,15 @@
 
 namespace {
 
-const QString kNotAPuzzle = QStringLiteral("貼り付けた文字列は問題として読めませんでした");
-const QString kWrongExtension = QStringLiteral("拡張子が違うため中止しました");
-const QString kCannotOpen = QStringLiteral("ファイルが開けませんでした");
-const QString kDamaged =
-    QStringLiteral("ファイルが壊れているか、もしくは違う種類のファイルを開こうとしました");
-
 class ClipboardTest : public WindowTest {
 protected:
     // Presses the key on the window, once it is active again after any box,
     // and returns the messages it showed.
     QStringList Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        Activate();
         ModalAnswerer answerer;
         QTest::keyClick(form.get(), key, modifiers);
-        return Texts(answerer);
-    }
-    static QStringList Texts(const ModalAnswerer& answerer) {
-        QStringList texts;
-        for (const auto& shown : answerer.Seen()) texts << shown.text;
-        return texts;
+        return answerer.Messages();
     }
     // Drops data on the board and returns the messages once it was taken.
     QStringList Drop(QMimeData* data, const std::function<bool()>& taken) {
@@ -51,7 +40,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return taken() || !answerer.Seen().empty(); }))
             << "nothing came of the drop";
         delete data;
-        return Texts(answerer);
+        return answerer.Messages();
     }
     QTemporaryDir dir;
 };

@@ -17,6 +17,7 @@
 #include <map>
 
 #include "file_dialog.h"
+#include "messages.h"
 #include "modal.h"
 #include "problem_file/ProblemFormat.h"
 #include "puzzle/examples.h"
@@ -25,12 +26,6 @@
 #include "window_fixture.h"
 
 namespace {
-
-const QString kWrongExtension = QStringLiteral("拡張子が違うため中止しました");
-const QString kCannotOpen = QStringLiteral("ファイルが開けませんでした");
-const QString kDamaged =
-    QStringLiteral("ファイルが壊れているか、もしくは違う種類のファイルを開こうとしました");
-const QString kWriteFailed = QStringLiteral("ファイルに書き込めませんでした");
 
 class FileTest : public WindowTest {
 protected:
@@ -49,16 +44,12 @@ protected:
             ChooseFile(dialog, path);
         });
         Item(item)->trigger();
-        QStringList texts;
-        for (const auto& shown : answerer.Seen())
-            if (!shown.text.isEmpty() || shown.objectName.startsWith(QStringLiteral("dlgMessage")))
-                texts << shown.text;
         EXPECT_GE(answerer.Seen().size(), 1u) << "no dialog opened";
         if (!answerer.Seen().empty()) {
             const char* dialog = std::string_view(item) == "mnuFileOpen" ? "dlgOpen" : "dlgSave";
             EXPECT_EQ(answerer.Seen()[0].objectName, QString::fromLatin1(dialog));
         }
-        return texts;
+        return answerer.Messages();
     }
 
     QTemporaryDir dir;

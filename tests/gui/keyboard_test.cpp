@@ -13,8 +13,7 @@ class KeysTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        Activate();
     }
     bool Solved() const { return boards::IsValidSolution(form->Board); }
 };

@@ -12,6 +12,15 @@ ModalAnswerer::ModalAnswerer(Answer answer) : answer_(std::move(answer)) {
 
 ModalAnswerer::~ModalAnswerer() { timer_.stop(); }
 
+QStringList ModalAnswerer::Messages() const {
+    QStringList texts;
+    for (const Shown& shown : seen_)
+        if (shown.objectName == QLatin1String("dlgMessage") ||
+            shown.objectName == QLatin1String("dlgException"))
+            texts << shown.text;
+    return texts;
+}
+
 void ModalAnswerer::PressEnter(QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); }
 void ModalAnswerer::PressEscape(QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -23,6 +24,8 @@ public:
     ~ModalAnswerer();
 
     const std::vector<Shown>& Seen() const { return seen_; }
+    // The texts of the message and exception boxes among them, in order.
+    QStringList Messages() const;
     static void PressEnter(QWidget* modal);
     static void PressEscape(QWidget* modal);
 

@@ -103,8 +103,7 @@ TEST_F(PictureTest, EachCellShowsItsDigitBeneathTheLines) {
 // The keyboard cursor frames its cell while the board has focus; outside the
 // frame, and everywhere once focus leaves, the picture is as drawn.
 TEST_F(PictureTest, CursorFrameShowsOnlyWhileTheBoardHasFocus) {
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Activate();
     Item("mnuExample3")->trigger();
     ExpectPictureOf(form->Board);
     Button("btnClear")->setFocus();

@@ -34,6 +34,13 @@ protected:
         EXPECT_NE(found, nullptr) << "no component " << name;
         return found;
     }
+    // Makes the window the active one, as the window system does for a user,
+    // and waits until it is.
+    void Activate() {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
     QAction* Item(const char* name) const { return Find<QAction>(name); }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(name); }
     TImage* Image() const { return Find<TImage>("imgDisplay"); }

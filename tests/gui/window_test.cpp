@@ -55,8 +55,7 @@ TEST_F(WindowTest, WindowIsFixedWithTitleAndNoMaximise) {
 }
 
 TEST_F(WindowTest, FocusStartsOnExecuteAndTabGoesToClear) {
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Activate();
     EXPECT_EQ(QApplication::focusWidget(), Button("btnExecute"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Button("btnClear"));
