@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "problem_file/ProblemFile.h"
 #include "problem_file/ProblemFormat.h"
@@ -16,9 +17,17 @@
 
 namespace {
 
+// Shows the window and waits until it is on screen: before that, a repaint
+// paints nothing.
+void ShowAndWait(TfrmMain& form) {
+    form.show();
+    while (!form.windowHandle()->isExposed()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
 void ExecuteExample(benchmark::State& state) {
     TfrmMain form;
-    form.show();
+    ShowAndWait(form);
     const puzzle::Board given = boards::Example(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         form.Board = given;
@@ -30,7 +39,7 @@ BENCHMARK(ExecuteExample)->Name("Execute/example")->DenseRange(1, 8)->Unit(bench
 // A digit typed on the focused board, through the key handler to the repaint.
 void TypeOnTheBoard(benchmark::State& state) {
     TfrmMain form;
-    form.show();
+    ShowAndWait(form);
     auto* board = form.findChild<QWidget*>(QStringLiteral("imgDisplay"));
     board->setFocus();
     int digit = 0;

@@ -114,15 +114,13 @@ bool WriteInPlace(int fd, const struct stat& old, const std::string& bytes) {
 
 }  // namespace
 
-bool HasProblemExtension(const QString& name) { return HasProblemExtension(name.toStdString()); }
-
 QString WithProblemExtension(const QString& name) {
-    if (HasProblemExtension(name)) return name;
+    if (HasProblemExtension(name.toStdString())) return name;
     return name + QString::fromLatin1(kExtension.data(), static_cast<qsizetype>(kExtension.size()));
 }
 
 LoadResult LoadProblem(const QString& path, puzzle::Board& board) {
-    if (!HasProblemExtension(path)) return LoadResult::WrongExtension;
+    if (!HasProblemExtension(path.toStdString())) return LoadResult::WrongExtension;
     // Opened without waiting, then checked: a pipe or a device put there at
     // any moment can neither block the window nor pass for a problem file.
     Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));

@@ -9,9 +9,6 @@
 
 namespace problem_file {
 
-// Whether a file name ends in ".npl", byte for byte: ".NPL" does not.
-bool HasProblemExtension(const QString& name);
-
 // The name with ".npl" added unless it already ends in exactly that.
 QString WithProblemExtension(const QString& name);
 

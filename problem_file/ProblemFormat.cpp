@@ -14,8 +14,10 @@ bool HasProblemExtension(std::string_view name) { return name.ends_with(kExtensi
 std::string FormatProblem(const puzzle::Board& board) {
     std::string bytes;
     bytes.reserve(kProblemBytes);
-    for (int y = 0; y < puzzle::kSize; ++y)
-        for (int x = 0; x < puzzle::kSize; ++x) bytes += static_cast<char>('0' + board[x][y]);
+    for (int n = 0; n < kProblemBytes; ++n) {
+        const puzzle::Cell cell = puzzle::ReadingCell(n);
+        bytes += static_cast<char>('0' + board[cell.x][cell.y]);
+    }
     return bytes;
 }
 
@@ -29,8 +31,8 @@ ProblemReader::State ProblemReader::Feed(std::string_view bytes) {
             state_ = State::Rejected;
             break;
         }
-        // Row by row: the n-th digit is column n % 9 of row n / 9.
-        board_[read_ % puzzle::kSize][read_ / puzzle::kSize] = v;
+        const puzzle::Cell cell = puzzle::ReadingCell(read_);
+        board_[cell.x][cell.y] = v;
         if (++read_ == kProblemBytes) state_ = State::Accepted;
     }
     return state_;

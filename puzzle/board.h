@@ -22,6 +22,11 @@ struct Cell {
 constexpr int LinearIndex(int x, int y) { return x * kSize + y; }
 constexpr Cell CellAt(int index) { return {index / kSize, index % kSize}; }
 
+// Reading order: row by row from the top, each row from the left. Puzzles are
+// written down in it, and screen readers number a table's cells in it.
+constexpr int ReadingIndex(Cell cell) { return cell.y * kSize + cell.x; }
+constexpr Cell ReadingCell(int index) { return {index % kSize, index / kSize}; }
+
 // The k-th cell (k = 0..8) of the box holding (x, y): down each column of the
 // box, left column first. The check and the solver both rely on this order.
 constexpr Cell BoxCell(int x, int y, int k) { return {x / 3 * 3 + k / 3, y / 3 * 3 + k % 3}; }

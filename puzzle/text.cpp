@@ -94,9 +94,8 @@ std::optional<Board> ReadPuzzleText(std::string_view text) {
         if (IsSkipped(ch)) continue;
         const int value = CellValue(ch);
         if (value < 0 || cells == kCells) return std::nullopt;
-        // Row by row: the n-th cell is column n % 9 of row n / 9.
-        board[cells % kSize][cells / kSize] = value;
-        ++cells;
+        const Cell cell = ReadingCell(cells++);
+        board[cell.x][cell.y] = value;
     }
     if (cells != kCells) return std::nullopt;
     return board;

@@ -15,10 +15,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "BoardAccessible.h"
-#include "BoardImage.h"
-#include "NumberImages.h"
-#include "Platform.h"
+#include "Application.h"
+#include "FileDialogs.h"
+#include "MessageBoxes.h"
+#include "WindowFrame.h"
+#include "board/BoardView.h"
 #include "problem_file/ProblemFile.h"
 #include "problem_file/ProblemFormat.h"
 #include "puzzle/check.h"
@@ -27,19 +28,6 @@
 #include "puzzle/text.h"
 
 namespace {
-
-constexpr int kCellSize = 30;
-constexpr int kBoardPixels = kCellSize * puzzle::kSize;
-const QColor clGray(128, 128, 128);
-
-constexpr int CellEdge(int i) { return kCellSize * i; }
-
-// The cell under a pixel of the image; the last pixel row and column past the
-// grid, which a held button can report, count as the edge cells.
-constexpr int CellUnder(int pixel) {
-    const int cell = pixel / kCellSize;
-    return cell == puzzle::kSize ? puzzle::kSize - 1 : cell;
-}
 
 const QString kFilter = QStringLiteral("ナンプレ問題ファイル(*.npl)");
 const QString kWrongExtension = QStringLiteral("拡張子が違うため中止しました");
@@ -92,14 +80,14 @@ void TfrmMain::CreateLayout() {
     pnlInner->setAutoFillBackground(true);
     pnlInner->setGeometry(4, 4, 272, 272);
 
-    imgDisplay = new TImage(pnlInner, kBoardPixels, kBoardPixels);
+    imgDisplay = new TBoardView(pnlInner);
     imgDisplay->setObjectName(QStringLiteral("imgDisplay"));
     auto* fill = new QVBoxLayout(pnlInner);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(imgDisplay);
-    connect(imgDisplay, &TImage::MouseDown, this, &TfrmMain::imgDisplayMouseDown);
-    connect(imgDisplay, &TImage::KeyDown, this, &TfrmMain::imgDisplayKeyDown);
-    connect(imgDisplay, &TImage::PictureLost, this, &TfrmMain::DrawBoard);
+    connect(imgDisplay, &TBoardView::MouseDown, this, &TfrmMain::imgDisplayMouseDown);
+    connect(imgDisplay, &TBoardView::ValueTyped, this, &TfrmMain::imgDisplayKeyDown);
+    connect(imgDisplay, &TBoardView::StepTyped, this, &TfrmMain::imgDisplayKeyStep);
 
     btnExecute = new QPushButton(QStringLiteral("実行(&E)"), client);
     btnExecute->setObjectName(QStringLiteral("btnExecute"));
@@ -112,10 +100,6 @@ void TfrmMain::CreateLayout() {
     connect(btnClear, &QPushButton::clicked, this, &TfrmMain::btnClearClick);
     setTabOrder(btnExecute, btnClear);
     setTabOrder(btnClear, imgDisplay);
-
-    iltNumbers = new TImageList(this, kCellSize, kCellSize, 10, &RenderCellImage);
-    iltNumbers->setObjectName(QStringLiteral("iltNumbers"));
-    MoveCursor(cursor_);
 }
 
 QAction* TfrmMain::AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -220,45 +204,9 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-// The file dialogs take longer to build than the rest of the window, so each is
-// built when it is first used.
-QFileDialog* TfrmMain::OpenDialog() {
-    if (!dlgOpen) dlgOpen = NewFileDialog(this, QStringLiteral("dlgOpen"), QFileDialog::AcceptOpen, kFilter);
-    return dlgOpen;
-}
-
-QFileDialog* TfrmMain::SaveDialog() {
-    if (!dlgSave) dlgSave = NewFileDialog(this, QStringLiteral("dlgSave"), QFileDialog::AcceptSave, kFilter);
-    return dlgSave;
-}
-
 void TfrmMain::FormCreate() { DrawBoard(); }
 
-void TfrmMain::DrawBoard() {
-    {
-        TCanvas canvas(imgDisplay->Picture());
-        for (int x = 0; x < puzzle::kSize; ++x)
-            for (int y = 0; y < puzzle::kSize; ++y)
-                iltNumbers->Draw(canvas, CellEdge(x), CellEdge(y), Board[x][y]);
-
-        canvas.SetPenColor(clGray);
-        for (int i = 1; i < puzzle::kSize; ++i) {
-            canvas.MoveTo(CellEdge(i), 0);
-            canvas.LineTo(CellEdge(i), kBoardPixels);
-            canvas.MoveTo(0, CellEdge(i));
-            canvas.LineTo(kBoardPixels, CellEdge(i));
-        }
-        // Box borders are two pixels wide: the thin line and the one after it.
-        canvas.SetPenColor(Qt::black);
-        for (int edge : {CellEdge(3), CellEdge(3) + 1, CellEdge(6), CellEdge(6) + 1}) {
-            canvas.MoveTo(edge, 0);
-            canvas.LineTo(edge, kBoardPixels);
-            canvas.MoveTo(0, edge);
-            canvas.LineTo(kBoardPixels, edge);
-        }
-    }
-    imgDisplay->repaint();
-}
+void TfrmMain::DrawBoard() { imgDisplay->SetBoard(Board); }
 
 void TfrmMain::Execute() {
     const bool valid = puzzle::CheckProblem(Board, [this](std::string_view text) {
@@ -266,7 +214,6 @@ void TfrmMain::Execute() {
     });
     if (valid) puzzle::SolveProblem(Board);
     DrawBoard();
-    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::btnExecuteClick() { Execute(); }
@@ -275,7 +222,6 @@ void TfrmMain::mnuExecuteClick() { Execute(); }
 void TfrmMain::Clear() {
     puzzle::ClearBoard(Board);
     DrawBoard();
-    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::btnClearClick() { Clear(); }
@@ -284,7 +230,6 @@ void TfrmMain::mnuClearClick() { Clear(); }
 void TfrmMain::LoadExample(std::string_view text) {
     puzzle::LoadExample(Board, text);
     DrawBoard();
-    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::mnuExample1Click() { LoadExample(puzzle::ExampleProblems[0]); }
@@ -300,8 +245,8 @@ void TfrmMain::mnuFileOpenClick() { ReadProblemFile(); }
 void TfrmMain::mnuFileSaveClick() { WriteProblemFile(); }
 
 void TfrmMain::ReadProblemFile() {
-    QFileDialog* dialog = OpenDialog();
-    if (!RunFileDialog(dialog)) return;
+    const auto dialog = NewFileDialog(this, QStringLiteral("dlgOpen"), QFileDialog::AcceptOpen, kFilter);
+    if (dialog->exec() != QDialog::Accepted) return;
     OpenProblem(dialog->selectedFiles().value(0));
 }
 
@@ -320,12 +265,11 @@ void TfrmMain::OpenProblem(const QString& name) {
             break;
     }
     DrawBoard();
-    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::WriteProblemFile() {
-    QFileDialog* dialog = SaveDialog();
-    if (!RunFileDialog(dialog)) return;
+    const auto dialog = NewFileDialog(this, QStringLiteral("dlgSave"), QFileDialog::AcceptSave, kFilter);
+    if (dialog->exec() != QDialog::Accepted) return;
     const QString chosen = dialog->selectedFiles().value(0);
     const QString name = problem_file::WithProblemExtension(chosen);
     if (name != chosen) dialog->selectFile(name);
@@ -349,7 +293,6 @@ void TfrmMain::PasteProblem(const QString& text) {
     }
     Board = *pasted;
     DrawBoard();
-    AnnounceBoardChange(imgDisplay);
 }
 
 void TfrmMain::CopyProblem() {
@@ -391,78 +334,18 @@ void TfrmMain::mnuAboutClick() {
                                      "Linux 版 (Qt 6 Widgets)"));
 }
 
-void TfrmMain::imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-    // A held button reports presses anywhere; only those within a cell's width
-    // of the image are taken, the rest change nothing.
-    constexpr int kReach = kBoardPixels + kCellSize;
-    if (x <= -kCellSize || y <= -kCellSize || x >= kReach || y >= kReach) return;
+void TfrmMain::imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, puzzle::Cell cell) {
     const int step = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? -1 : 0;
-    const puzzle::Cell cell{CellUnder(x), CellUnder(y)};
     puzzle::CycleCell(Board, cell.x, cell.y, step);
-    MoveCursor(cell);
     DrawBoard();
-    AnnounceCellChange(imgDisplay, cell);
 }
 
-void TfrmMain::MoveCursor(puzzle::Cell cell) {
-    const bool moved = cell != cursor_;
-    cursor_ = cell;
-    imgDisplay->SetCursor(QRect(CellEdge(cell.x), CellEdge(cell.y), kCellSize, kCellSize));
-    if (moved && imgDisplay->hasFocus()) AnnounceFocus(imgDisplay, cell);
+void TfrmMain::imgDisplayKeyDown(puzzle::Cell cell, int value) {
+    Board[cell.x][cell.y] = value;
+    DrawBoard();
 }
 
-void TfrmMain::imgDisplayKeyDown(QKeyEvent* event) {
-    // Keys with Ctrl, Alt or Meta are the window's: accelerators and the clipboard.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
-    constexpr int kLast = puzzle::kSize - 1;
-    const auto wrap = [](int i) { return (i + puzzle::kSize) % puzzle::kSize; };
-    auto [x, y] = cursor_;
-    int value = -1;  // the value the key sets, if any
-    int step = 0;    // or the step it makes
-    switch (event->key()) {
-        case Qt::Key_Left:
-            x = wrap(x - 1);
-            break;
-        case Qt::Key_Right:
-            x = wrap(x + 1);
-            break;
-        case Qt::Key_Up:
-            y = wrap(y - 1);
-            break;
-        case Qt::Key_Down:
-            y = wrap(y + 1);
-            break;
-        case Qt::Key_Home:
-            x = 0;
-            break;
-        case Qt::Key_End:
-            x = kLast;
-            break;
-        case Qt::Key_0:
-        case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-        case Qt::Key_Period:
-            value = 0;
-            break;
-        case Qt::Key_Plus:
-            step = 1;
-            break;
-        case Qt::Key_Minus:
-            step = -1;
-            break;
-        default:
-            if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9) {
-                value = event->key() - Qt::Key_0;
-                break;
-            }
-            return;
-    }
-    event->accept();
-    if (value < 0 && step == 0) return MoveCursor({x, y});
-    if (value >= 0)
-        Board[x][y] = value;
-    else
-        puzzle::CycleCell(Board, x, y, step);
+void TfrmMain::imgDisplayKeyStep(puzzle::Cell cell, int step) {
+    puzzle::CycleCell(Board, cell.x, cell.y, step);
     DrawBoard();
-    AnnounceCellChange(imgDisplay, cursor_);
 }

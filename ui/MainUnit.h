@@ -6,15 +6,13 @@
 #include "puzzle/board.h"
 
 class QAction;
-class QFileDialog;
 class QFrame;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QMenu;
 class QPushButton;
-class TImage;
-class TImageList;
+class TBoardView;
 
 // The main window: owns the one board, shows it and turns the menu items and
 // buttons into calls of the puzzle logic.
@@ -26,7 +24,8 @@ public:
 
     puzzle::Board Board{};
 
-    // Repaints all 81 cells and the grid lines from the board.
+    // Hands the board to the view, which repaints all 81 cells and the grid
+    // lines from it.
     void DrawBoard();
 
     // Opens a problem file as the Open command does once a file is chosen:
@@ -37,9 +36,6 @@ public:
     void PasteProblem(const QString& text);
     // Puts the board on the clipboard as the 81 digits a save writes.
     void CopyProblem();
-
-    // The cell the keyboard works on, shown as a frame while the board has focus.
-    puzzle::Cell Cursor() const { return cursor_; }
 
 public slots:
     void FormCreate();
@@ -59,8 +55,9 @@ public slots:
     void mnuFileSaveClick();
     void mnuAppExitClick();
     void mnuAboutClick();
-    void imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void imgDisplayKeyDown(QKeyEvent* event);
+    void imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, puzzle::Cell cell);
+    void imgDisplayKeyDown(puzzle::Cell cell, int value);
+    void imgDisplayKeyStep(puzzle::Cell cell, int step);
 
 protected:
     bool event(QEvent* event) override;
@@ -71,11 +68,8 @@ protected:
 private:
     void CreateLayout();
     void CreateMenus();
-    QFileDialog* OpenDialog();
-    QFileDialog* SaveDialog();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)());
     void AddClipboardKeys();
-    void MoveCursor(puzzle::Cell cell);
     void Execute();
     void Clear();
     void LoadExample(std::string_view text);
@@ -84,12 +78,8 @@ private:
 
     QFrame* pnlOuter = nullptr;
     QFrame* pnlInner = nullptr;
-    TImage* imgDisplay = nullptr;
+    TBoardView* imgDisplay = nullptr;
     QPushButton* btnExecute = nullptr;
     QPushButton* btnClear = nullptr;
-    TImageList* iltNumbers = nullptr;
-    QFileDialog* dlgOpen = nullptr;
-    QFileDialog* dlgSave = nullptr;
-    puzzle::Cell cursor_{0, 0};
     bool iconRequested_ = false;
 };

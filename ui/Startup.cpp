@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <exception>
 
-#include "BoardAccessible.h"
+#include "Application.h"
 #include "MainUnit.h"
-#include "Platform.h"
+#include "MessageBoxes.h"
+#include "board/BoardAccessible.h"
 
 void SetUpApplication(QApplication&) {
     QApplication::setApplicationName(QStringLiteral("masumeyomi"));

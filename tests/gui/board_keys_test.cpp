@@ -9,7 +9,6 @@
 
 #include "modal.h"
 #include "support/boards.h"
-#include "ui/BoardAccessible.h"
 #include "window_fixture.h"
 
 namespace {
@@ -28,18 +27,16 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_TRUE(Image()->hasFocus()) << "Tab after クリア did not reach the board";
     }
-    // Whether the picture is what drawing the board now would give.
+    // Whether the view was handed the board as it is now.
     void ExpectDrawn(const char* row) {
-        const QImage shown = Shown();
-        form->DrawBoard();
-        EXPECT_EQ(Shown(), shown) << row << ": the change was not drawn";
+        EXPECT_EQ(Image()->Board(), form->Board) << row << ": the change was not drawn";
     }
 };
 
 TEST_F(BoardKeysTest, TabReachesTheBoardAfterClearAndLeavesIt) {
     EXPECT_EQ(QApplication::focusWidget(), Button("btnExecute"));
     TabIntoBoard();
-    EXPECT_EQ(form->Cursor(), (Cell{0, 0}));
+    EXPECT_EQ(Image()->Cursor(), (Cell{0, 0}));
     QTest::keyClick(Image(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Button("btnExecute"));
 }
@@ -81,15 +78,15 @@ TEST_F(BoardKeysTest, KeysMoveTheCursorAndSetTheCell) {
         form->Board = boards::Example(1);
         // Reach the starting cell from the top left with the arrows.
         QTest::keyClick(Image(), Qt::Key_Home);
-        while (form->Cursor().y != k.from.y) QTest::keyClick(Image(), Qt::Key_Down);
-        while (form->Cursor().x != k.from.x) QTest::keyClick(Image(), Qt::Key_Right);
+        while (Image()->Cursor().y != k.from.y) QTest::keyClick(Image(), Qt::Key_Down);
+        while (Image()->Cursor().x != k.from.x) QTest::keyClick(Image(), Qt::Key_Right);
         form->Board[k.from.x][k.from.y] = k.value;
         form->DrawBoard();
         puzzle::Board expected = form->Board;
         expected[k.from.x][k.from.y] = k.after;
 
         QTest::keyClick(Image(), k.key, k.modifiers);
-        EXPECT_EQ(form->Cursor(), k.to) << k.name;
+        EXPECT_EQ(Image()->Cursor(), k.to) << k.name;
         EXPECT_EQ(form->Board, expected) << k.name;
         ExpectDrawn(k.name);
     }
@@ -98,7 +95,7 @@ TEST_F(BoardKeysTest, KeysMoveTheCursorAndSetTheCell) {
 TEST_F(BoardKeysTest, AClickKeepsItsRuleAndMovesTheCursor) {
     TabIntoBoard();
     ClickCell(6, 2);
-    EXPECT_EQ(form->Cursor(), (Cell{6, 2}));
+    EXPECT_EQ(Image()->Cursor(), (Cell{6, 2}));
     EXPECT_EQ(form->Board[6][2], 1);
     ClickCell(6, 2, Qt::RightButton);
     EXPECT_EQ(form->Board[6][2], 0);

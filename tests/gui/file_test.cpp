@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -167,26 +168,31 @@ TEST_F(FileTest, WriteFailureIsReportedAndTheOldFileStays) {
 TEST_F(FileTest, DialogsOfferOneFilterAndSpeakJapanese) {
     for (const char* item : {"mnuFileOpen", "mnuFileSave"}) {
         QStringList buttons;
-        QFileDialog* dialog = nullptr;
+        bool seen = false;
+        // The dialog lives only while it is shown, so it is read then.
         ModalAnswerer answerer([&](QWidget* modal) {
-            dialog = qobject_cast<QFileDialog*>(modal);
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << item;
+            seen = true;
+            EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ナンプレ問題ファイル(*.npl)")})
+                << item;
+            EXPECT_TRUE(dialog->defaultSuffix().isEmpty()) << item;
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << item;
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite)) << item;
             for (auto* box : modal->findChildren<QDialogButtonBox*>())
                 for (auto* button : box->buttons()) buttons << button->text();
-            static_cast<QDialog*>(modal)->reject();
+            dialog->reject();
         });
         Item(item)->trigger();
-        ASSERT_NE(dialog, nullptr) << item;
-        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("ナンプレ問題ファイル(*.npl)")}) << item;
-        EXPECT_TRUE(dialog->defaultSuffix().isEmpty()) << item;
-        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << item;
-        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite)) << item;
+        EXPECT_TRUE(seen) << item;
         EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u',').toStdString();
     }
 }
 
 // A user types a whole path at once into a dialog that has not yet read its
-// folder and presses Enter: the name completer reads the folder after the
-// dialog closed, and its list must not come up over the window then.
+// folder and presses Enter: once the folder has been read after the dialog
+// closed (or the reading was dropped with the dialog), no list of the name
+// completer may come up over the window.
 TEST_F(FileTest, NothingOfTheDialogStaysAfterItCloses) {
     QDir(dir.path()).mkdir(QStringLiteral("x"));
     for (const char* name : {"rowdup.npl", "rowdup2.npl", "row.npl"})
@@ -195,11 +201,12 @@ TEST_F(FileTest, NothingOfTheDialogStaysAfterItCloses) {
     for (const char* item : {"mnuFileOpen", "mnuFileSave"}) {
         const QString typed = Path(QStringLiteral("x/rowdup.npl"));
         std::unique_ptr<QSignalSpy> loaded;
+        QPointer<QFileSystemModel> model;
         ModalAnswerer answerer([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return ModalAnswerer::PressEnter(modal);
-            loaded = std::make_unique<QSignalSpy>(dialog->findChild<QFileSystemModel*>(),
-                                                  &QFileSystemModel::directoryLoaded);
+            model = dialog->findChild<QFileSystemModel*>();
+            loaded = std::make_unique<QSignalSpy>(model.data(), &QFileSystemModel::directoryLoaded);
             ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isActiveWindow(); }));
             TypeName(dialog, typed);
             QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
@@ -208,6 +215,7 @@ TEST_F(FileTest, NothingOfTheDialogStaysAfterItCloses) {
         Item(item)->trigger();
         ASSERT_NE(loaded, nullptr) << item;
         EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (!model) return true;
             for (const auto& args : *loaded)
                 if (QDir::cleanPath(args.at(0).toString()) == QDir::cleanPath(Path(QStringLiteral("x"))))
                     return true;

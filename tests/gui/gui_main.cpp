@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/filesystem.h"
-#include "ui/Platform.h"
+#include "ui/Application.h"
 #include "ui/Startup.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <QColor>
 
 #include "modal.h"
-#include "ui/BoardImage.h"
-#include "ui/NumberImages.h"
+#include "ui/board/BoardView.h"
+#include "ui/board/CellImages.h"
 #include "window_fixture.h"
 
 namespace {

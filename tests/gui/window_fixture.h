@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "puzzle/board.h"
-#include "ui/BoardImage.h"
 #include "ui/MainUnit.h"
+#include "ui/board/BoardView.h"
 
 // Where the grid draws its lines, in logical pixels across or down the board:
 // grey at every cell edge inside the board, black doubled at the box edges.
+inline bool IsThinLine(int p) { return p > 0 && p % TBoardView::kCellPixels == 0; }
 inline bool IsBoxLine(int p) { return p == 90 || p == 91 || p == 180 || p == 181; }
-inline bool IsThinLine(int p) { return p > 0 && p % 30 == 0; }
 inline bool IsGridLine(int p) { return IsBoxLine(p) || IsThinLine(p); }
 
 // A shown main window and ways to reach its parts by name.
@@ -43,11 +43,11 @@ protected:
 
     QAction* Item(const char* name) const { return Find<QAction>(name); }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(name); }
-    TImage* Image() const { return Find<TImage>("imgDisplay"); }
+    TBoardView* Image() const { return Find<TBoardView>("imgDisplay"); }
 
     void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
     void ClickCell(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(Image(), button, {}, QPoint(30 * x + 15, 30 * y + 15));
+        QTest::mouseClick(Image(), button, {}, TBoardView::CellRect({x, y}).center());
     }
 
     // What the board image shows, in its device pixels.

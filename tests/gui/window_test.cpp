@@ -8,7 +8,7 @@
 #include "modal.h"
 #include "puzzle/examples.h"
 #include "support/boards.h"
-#include "ui/Platform.h"
+#include "ui/MessageBoxes.h"
 #include "window_fixture.h"
 
 namespace {

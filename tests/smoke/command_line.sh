@@ -7,7 +7,9 @@
 set -u
 program=$1
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+# Without -noreset the server resets whenever its last client leaves, and a
+# program started during the reset cannot connect.
+exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     program=$1
     failed=0
     fail() { echo "FAIL: $*"; failed=1; }

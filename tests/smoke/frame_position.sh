@@ -5,7 +5,7 @@
 set -u
 program=$1
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     fail() { echo "$*"; kill $pid $wm 2>/dev/null; exit 1; }
     # Waits until the n-th visible window titled マスメヨミ has a frame around it.
     framed() {

@@ -12,7 +12,7 @@ export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
 # Qt puts itself on the accessibility bus only when told so or when a screen
 # reader is known to run.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+xvfb-run -a -s "-screen 0 1280x800x24 -noreset" dbus-run-session -- bash -c '
     "$1" & pid=$!
     for _ in $(seq 200); do
         window=$(xdotool search --onlyvisible --name "^マスメヨミ\$" 2>/dev/null | head -1)

@@ -5,26 +5,24 @@
 #include <QString>
 #include <map>
 
-#include "BoardImage.h"
-#include "MainUnit.h"
+#include "BoardView.h"
 
 namespace {
 
-constexpr int kCellPixels = 30;
+using puzzle::ReadingCell;
+using puzzle::ReadingIndex;
 
-// Cells are numbered row by row, as screen readers number a table's children.
-int IndexOf(puzzle::Cell cell) { return cell.y * puzzle::kSize + cell.x; }
-puzzle::Cell CellOf(int index) { return {index % puzzle::kSize, index / puzzle::kSize}; }
-
-TfrmMain* FormOf(QWidget* board) { return board ? qobject_cast<TfrmMain*>(board->window()) : nullptr; }
-
-class BoardTable;
+// Rows from the top and columns from the left, from 1.
+QString CellName(puzzle::Cell cell, int value) {
+    const QString where = QStringLiteral("%1行%2列 ").arg(cell.y + 1).arg(cell.x + 1);
+    return where + (value == 0 ? QStringLiteral("空き") : QString::number(value));
+}
 
 class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    BoardCell(QWidget* board, puzzle::Cell cell) : board_(board), cell_(cell) {}
+    BoardCell(TBoardView* board, puzzle::Cell cell) : board_(board), cell_(cell) {}
 
-    bool isValid() const override { return board_ && FormOf(board_); }
+    bool isValid() const override { return !board_.isNull(); }
     QObject* object() const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -34,19 +32,19 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid()) return {};
-        return CellName(cell_, FormOf(board_)->Board[cell_.x][cell_.y]);
+        return CellName(cell_, board_->Board()[cell_.x][cell_.y]);
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!board_) return {};
-        const QPoint topLeft = board_->mapToGlobal(QPoint(cell_.x * kCellPixels, cell_.y * kCellPixels));
-        return QRect(topLeft, QSize(kCellPixels, kCellPixels));
+        const QRect cell = TBoardView::CellRect(cell_);
+        return QRect(board_->mapToGlobal(cell.topLeft()), cell.size());
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.focusable = true;
-        if (isValid() && board_->hasFocus() && FormOf(board_)->Cursor() == cell_) state.focused = true;
+        if (isValid() && board_->hasFocus() && board_->Cursor() == cell_) state.focused = true;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -64,13 +62,13 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<QWidget> board_;
+    QPointer<TBoardView> board_;
     puzzle::Cell cell_;
 };
 
 class BoardTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit BoardTable(QWidget* board) : QAccessibleWidget(board, QAccessible::Table) {}
+    explicit BoardTable(TBoardView* board) : QAccessibleWidget(board, QAccessible::Table) {}
     ~BoardTable() override {
         for (const auto& [index, id] : cells_) QAccessible::deleteAccessibleInterface(id);
     }
@@ -84,26 +82,25 @@ public:
         // Made on first request and kept, so that each cell has one identity.
         auto found = cells_.find(index);
         if (found == cells_.end())
-            found =
-                cells_
-                    .emplace(index,
-                             QAccessible::registerAccessibleInterface(new BoardCell(widget(), CellOf(index))))
-                    .first;
+            found = cells_
+                        .emplace(index, QAccessible::registerAccessibleInterface(
+                                            new BoardCell(View(), ReadingCell(index))))
+                        .first;
         return QAccessible::accessibleInterface(found->second);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (const auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface())
-            return cell->rowIndex() * puzzle::kSize + cell->columnIndex();
+            return ReadingIndex({cell->columnIndex(), cell->rowIndex()});
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
         if (!widget()->rect().contains(local)) return nullptr;
-        return child(IndexOf({local.x() / kCellPixels, local.y() / kCellPixels}));
+        const auto cell = TBoardView::CellUnder(local);
+        return cell ? child(ReadingIndex(*cell)) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        TfrmMain* form = FormOf(widget());
-        return form && widget()->hasFocus() ? child(IndexOf(form->Cursor())) : nullptr;
+        return View()->hasFocus() ? child(ReadingIndex(View()->Cursor())) : nullptr;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -113,7 +110,7 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
-        return puzzle::OnBoard(column, row) ? child(IndexOf({column, row})) : nullptr;
+        return puzzle::OnBoard(column, row) ? child(ReadingIndex({column, row})) : nullptr;
     }
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
@@ -135,44 +132,16 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
+    TBoardView* View() const { return static_cast<TBoardView*>(widget()); }
+
     mutable std::map<int, QAccessible::Id> cells_;
 };
 
-QAccessibleInterface* BoardFactory(const QString& className, QObject* object) {
-    auto* board = qobject_cast<TImage*>(object);
-    if (className == QLatin1String("TImage") && board && FormOf(board)) return new BoardTable(board);
-    return nullptr;
+QAccessibleInterface* BoardFactory(const QString&, QObject* object) {
+    auto* board = qobject_cast<TBoardView*>(object);
+    return board ? new BoardTable(board) : nullptr;
 }
 
 }  // namespace
 
 void InstallBoardAccessibility() { QAccessible::installFactory(&BoardFactory); }
-
-QString CellName(puzzle::Cell cell, int value) {
-    const QString where = QStringLiteral("%1行%2列 ").arg(cell.y + 1).arg(cell.x + 1);
-    return where + (value == 0 ? QStringLiteral("空き") : QString::number(value));
-}
-
-void AnnounceFocus(QWidget* board, puzzle::Cell cell) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent event(board, QAccessible::Focus);
-    event.setChild(IndexOf(cell));
-    QAccessible::updateAccessibility(&event);
-}
-
-void AnnounceCellChange(QWidget* board, puzzle::Cell cell) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent event(board, QAccessible::NameChanged);
-    event.setChild(IndexOf(cell));
-    QAccessible::updateAccessibility(&event);
-}
-
-void AnnounceBoardChange(QWidget* board) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleTableModelChangeEvent event(board, QAccessibleTableModelChangeEvent::DataChanged);
-    event.setFirstRow(0);
-    event.setLastRow(puzzle::kSize - 1);
-    event.setFirstColumn(0);
-    event.setLastColumn(puzzle::kSize - 1);
-    QAccessible::updateAccessibility(&event);
-}

@@ -1,4 +1,4 @@
-#include "NumberImages.h"
+#include "CellImages.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -96,5 +96,17 @@ QImage RenderCellImage(int index, int width, int height, qreal devicePixelRatio)
     painter.fillPath(Stroked(skeleton, 7.0), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillPath(Stroked(skeleton, 3.0), Qt::black);
+    return image;
+}
+
+TCellImages::TCellImages(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("iltNumbers")); }
+
+const QImage& TCellImages::Image(int index, qreal devicePixelRatio) {
+    if (devicePixelRatio != ratio_) {
+        images_.fill(QImage());
+        ratio_ = devicePixelRatio;
+    }
+    QImage& image = images_.at(static_cast<std::size_t>(index));
+    if (image.isNull()) image = RenderCellImage(index, kPixels, kPixels, devicePixelRatio);
     return image;
 }

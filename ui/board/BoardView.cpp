@@ -1,0 +1,178 @@
+#include "BoardView.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "CellImages.h"
+
+namespace {
+
+const QColor clGray(128, 128, 128);
+
+constexpr int CellEdge(int i) { return TBoardView::kCellPixels * i; }
+
+// A line across the whole board at a logical pixel, filled as whole pixels so
+// that it stays one logical pixel wide on the same pixels at any ratio.
+void FillLine(QPainter& painter, bool vertical, int at, const QColor& colour) {
+    constexpr int kLength = TBoardView::kBoardPixels;
+    painter.fillRect(vertical ? QRect(at, 0, 1, kLength) : QRect(0, at, kLength, 1), colour);
+}
+
+void SendFocus(QWidget* view, puzzle::Cell cell) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(view, QAccessible::Focus);
+    event.setChild(puzzle::ReadingIndex(cell));
+    QAccessible::updateAccessibility(&event);
+}
+
+// One cell changed is news about that cell; more are news about the table.
+void SendChanges(QWidget* view, const puzzle::Board& before, const puzzle::Board& after) {
+    if (!QAccessible::isActive()) return;
+    int changed = 0;
+    puzzle::Cell last{0, 0};
+    for (int x = 0; x < puzzle::kSize; ++x)
+        for (int y = 0; y < puzzle::kSize; ++y)
+            if (before[x][y] != after[x][y]) {
+                ++changed;
+                last = {x, y};
+            }
+    if (changed == 1) {
+        QAccessibleEvent event(view, QAccessible::NameChanged);
+        event.setChild(puzzle::ReadingIndex(last));
+        QAccessible::updateAccessibility(&event);
+    } else if (changed > 1) {
+        QAccessibleTableModelChangeEvent event(view, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(0);
+        event.setLastRow(puzzle::kSize - 1);
+        event.setFirstColumn(0);
+        event.setLastColumn(puzzle::kSize - 1);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+}  // namespace
+
+TBoardView::TBoardView(QWidget* parent) : QWidget(parent), images_(new TCellImages(this)) {
+    setFixedSize(kBoardPixels, kBoardPixels);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TBoardView::SetBoard(const puzzle::Board& board) {
+    const puzzle::Board before = std::exchange(board_, board);
+    repaint();
+    SendChanges(this, before, board_);
+}
+
+void TBoardView::SetCursor(puzzle::Cell cell) {
+    if (cell == cursor_ || !puzzle::OnBoard(cell.x, cell.y)) return;
+    cursor_ = cell;
+    if (!hasFocus()) return;
+    update();
+    SendFocus(this, cell);
+}
+
+QRect TBoardView::CellRect(puzzle::Cell cell) {
+    return QRect(CellEdge(cell.x), CellEdge(cell.y), kCellPixels, kCellPixels);
+}
+
+std::optional<puzzle::Cell> TBoardView::CellUnder(QPoint pixel) {
+    const auto cellOf = [](int p) -> std::optional<int> {
+        if (p <= -kCellPixels || p >= kBoardPixels + kCellPixels) return std::nullopt;
+        // Division truncates toward zero, so the pixels just before the first
+        // cell count as that cell, and the column or row just past the last.
+        return std::min(p / kCellPixels, puzzle::kSize - 1);
+    };
+    const auto x = cellOf(pixel.x());
+    const auto y = cellOf(pixel.y());
+    if (!x || !y) return std::nullopt;
+    return puzzle::Cell{*x, *y};
+}
+
+void TBoardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    for (int x = 0; x < puzzle::kSize; ++x)
+        for (int y = 0; y < puzzle::kSize; ++y)
+            painter.drawImage(CellRect({x, y}), images_->Image(board_[x][y], ratio));
+    // The lines lie on top of the cells; no line runs along the outer edges.
+    for (int i = 1; i < puzzle::kSize; ++i) {
+        FillLine(painter, true, CellEdge(i), clGray);
+        FillLine(painter, false, CellEdge(i), clGray);
+    }
+    // Box borders are two pixels wide: the thin line and the one after it.
+    for (int edge : {CellEdge(3), CellEdge(3) + 1, CellEdge(6), CellEdge(6) + 1}) {
+        FillLine(painter, true, edge, Qt::black);
+        FillLine(painter, false, edge, Qt::black);
+    }
+    if (hasFocus()) {
+        // The cell's own border, two pixels wide; the digit keeps its margin
+        // clear of it.
+        const QRect cell = CellRect(cursor_);
+        const QRegion frame = QRegion(cell).subtracted(QRegion(cell.adjusted(2, 2, -2, -2)));
+        for (const QRect& part : frame) painter.fillRect(part, kCursorColour);
+    }
+}
+
+void TBoardView::keyPressEvent(QKeyEvent* event) {
+    // Keys with Ctrl, Alt or Meta are the window's: accelerators and the clipboard.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QWidget::keyPressEvent(event);
+    const auto wrap = [](int i) { return (i + puzzle::kSize) % puzzle::kSize; };
+    const auto [x, y] = cursor_;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            return SetCursor({wrap(x - 1), y});
+        case Qt::Key_Right:
+            return SetCursor({wrap(x + 1), y});
+        case Qt::Key_Up:
+            return SetCursor({x, wrap(y - 1)});
+        case Qt::Key_Down:
+            return SetCursor({x, wrap(y + 1)});
+        case Qt::Key_Home:
+            return SetCursor({0, y});
+        case Qt::Key_End:
+            return SetCursor({puzzle::kSize - 1, y});
+        case Qt::Key_0:
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+        case Qt::Key_Period:
+            return emit ValueTyped(cursor_, 0);
+        case Qt::Key_Plus:
+            return emit StepTyped(cursor_, 1);
+        case Qt::Key_Minus:
+            return emit StepTyped(cursor_, -1);
+        default:
+            if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9)
+                return emit ValueTyped(cursor_, event->key() - Qt::Key_0);
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void TBoardView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TBoardView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void TBoardView::ReportPress(QMouseEvent* event) {
+    // The pixel under the pointer, also left of and above the view, where
+    // truncation would move a position between pixels into the next pixel.
+    const QPoint pixel(static_cast<int>(std::floor(event->position().x())),
+                       static_cast<int>(std::floor(event->position().y())));
+    const auto cell = CellUnder(pixel);
+    if (!cell) return;
+    SetCursor(*cell);
+    emit MouseDown(event->button(), event->modifiers(), *cell);
+}
+
+void TBoardView::mousePressEvent(QMouseEvent* event) { ReportPress(event); }
+
+void TBoardView::mouseDoubleClickEvent(QMouseEvent* event) { ReportPress(event); }

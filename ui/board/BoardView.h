@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <optional>
+
+#include "puzzle/board.h"
+
+class TCellImages;
+
+// The colour of the keyboard cursor's frame, which the grid and the digits
+// never are.
+inline const QColor kCursorColour(0, 90, 200);
+
+// The board on screen. It shows the copy of the board it was last handed, cell
+// pictures under the grid lines, and while it has the keyboard focus a frame
+// around the cursor's cell. The arrows, Home and End move the cursor; presses
+// and typed values go out as signals about a cell, for the window to apply.
+class TBoardView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kCellPixels = 30;
+    static constexpr int kBoardPixels = kCellPixels * puzzle::kSize;
+
+    explicit TBoardView(QWidget* parent);
+
+    // What the view shows, until it is handed another board.
+    const puzzle::Board& Board() const { return board_; }
+    // Shows the board, repainted at once, and tells a listening screen reader
+    // which cells changed.
+    void SetBoard(const puzzle::Board& board);
+
+    // The cell the keyboard works on.
+    puzzle::Cell Cursor() const { return cursor_; }
+    void SetCursor(puzzle::Cell cell);
+
+    // Where a cell lies in the view, in logical pixels.
+    static QRect CellRect(puzzle::Cell cell);
+    // The cell under a pixel of the view. A held button reports presses
+    // anywhere: those less than a cell's width past an edge count as the edge
+    // cell, those farther out as no cell.
+    static std::optional<puzzle::Cell> CellUnder(QPoint pixel);
+
+signals:
+    // A button press on a cell; the second press of a double-click is reported
+    // like any other.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, puzzle::Cell cell);
+    // A key that puts a value (0 empties) into the cursor's cell.
+    void ValueTyped(puzzle::Cell cell, int value);
+    // A key that steps the cursor's cell as a click does (+1 or −1).
+    void StepTyped(puzzle::Cell cell, int step);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void ReportPress(QMouseEvent* event);
+
+    puzzle::Board board_{};
+    puzzle::Cell cursor_{0, 0};
+    TCellImages* images_;
+};
