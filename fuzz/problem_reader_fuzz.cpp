@@ -10,12 +10,15 @@
 namespace {
 
 // The digits the reader should have taken: carriage returns dropped, nothing
-// from the first byte 26 on, the first 81 of what is left.
+// from the first byte 26 on, the first 81 of what is left, none at all when
+// they are not complete within the limit.
 std::string Expected(std::string_view input) {
     std::string taken;
-    for (char ch : input) {
+    for (std::size_t i = 0; i < input.size() && taken.size() < 81; ++i) {
+        if (i == static_cast<std::size_t>(problem_file::kMostBytesRead)) return {};
+        const char ch = input[i];
         if (ch == '\r') continue;
-        if (ch == 26 || taken.size() == 81) break;
+        if (ch == 26) break;
         taken += ch;
     }
     return taken;

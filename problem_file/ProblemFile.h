@@ -1,9 +1,13 @@
 #pragma once
 
-// Problem files on disk. Reading stops as soon as the 81 cells are known, and
-// saving replaces the file whole or not at all.
+// Problem files on disk. Paths are the file system's own bytes, so that a name
+// that is not UTF-8 still reaches its file. Reading stops as soon as the 81
+// cells are known, and saving replaces the file whole or not at all.
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <functional>
 
 #include "puzzle/board.h"
 
@@ -15,13 +19,17 @@ QString WithProblemExtension(const QString& name);
 enum class LoadResult {
     Loaded,          // the board holds the file's 81 cells
     WrongExtension,  // the name does not end in ".npl"; nothing was read
-    CannotOpen,      // missing, unreadable, or not a regular file
+    CannotOpen,      // missing, unreadable, not a regular file, or a read failed
     Damaged,         // not a problem file; the board was cleared
 };
 
 // Reads a problem file into the board. The board changes only when the result
-// is Loaded or Damaged.
-LoadResult LoadProblem(const QString& path, puzzle::Board& board);
+// is Loaded or Damaged. A symbolic link is followed, unless it lies in a
+// folder that everyone may write to and belongs to someone else.
+LoadResult LoadProblem(const QByteArray& path, puzzle::Board& board);
+inline LoadResult LoadProblem(const QString& path, puzzle::Board& board) {
+    return LoadProblem(QFile::encodeName(path), board);
+}
 
 enum class SaveResult {
     Saved,
@@ -30,9 +38,22 @@ enum class SaveResult {
 };
 
 // Writes the board's 81 bytes to path, or to the file a symbolic link there
-// leads to. An existing file keeps its owner, mode and hard links: it is
-// replaced by a complete new file with the same owner and mode where that can
-// be done, and otherwise written over once the space for it is certain.
-SaveResult SaveProblem(const QString& path, const puzzle::Board& board);
+// leads to. An existing file keeps its owner, group, mode, ACL, extended
+// attributes and hard links: it is replaced by a complete new file that has
+// them all where that can be done, and otherwise written over once the space
+// for it is certain.
+SaveResult SaveProblem(const QByteArray& path, const puzzle::Board& board);
+inline SaveResult SaveProblem(const QString& path, const puzzle::Board& board) {
+    return SaveProblem(QFile::encodeName(path), board);
+}
+
+namespace testing {
+
+// Called once the new file is written, just before the check that the name
+// still refers to the file that was checked at the start; a test swaps the
+// name there. An empty function removes the hook.
+void SetBeforePuttingInPlace(std::function<void()> hook);
+
+}  // namespace testing
 
 }  // namespace problem_file

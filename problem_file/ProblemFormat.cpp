@@ -24,6 +24,10 @@ std::string FormatProblem(const puzzle::Board& board) {
 ProblemReader::State ProblemReader::Feed(std::string_view bytes) {
     for (char ch : bytes) {
         if (state_ != State::NeedMore) break;
+        if (++fed_ > kMostBytesRead) {
+            state_ = State::Rejected;
+            break;
+        }
         if (ch == kCarriageReturn) continue;
         if (ch == kEndOfFile) return Finish();
         const int v = ch - '0';

@@ -12,6 +12,9 @@ namespace problem_file {
 
 inline constexpr std::string_view kExtension = ".npl";
 inline constexpr int kProblemBytes = puzzle::kCells;
+// Only carriage returns can keep a file short of its cells for long; a file
+// still short of them after this much is taken as damaged.
+inline constexpr long kMostBytesRead = 1 << 20;
 
 // Whether a file name ends in ".npl", byte for byte: ".NPL" does not.
 bool HasProblemExtension(std::string_view name);
@@ -21,7 +24,8 @@ std::string FormatProblem(const puzzle::Board& board);
 
 // Reads the format as a text reader does: a carriage return is skipped wherever
 // it stands, the first byte 26 ends the input, and of what remains the first 81
-// characters are the cells; anything after them is ignored. Feed the input in
+// characters are the cells; anything after them is ignored. An input still
+// short of its cells after kMostBytesRead bytes is rejected. Feed the input in
 // pieces until Done() says no more is needed.
 class ProblemReader {
 public:
@@ -43,6 +47,7 @@ public:
 private:
     State state_ = State::NeedMore;
     int read_ = 0;
+    long fed_ = 0;
     puzzle::Board board_{};
 };
 

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "problem_file/ProblemFile.h"
 #include "problem_file/ProblemFormat.h"
@@ -141,14 +149,70 @@ TEST_F(ProblemFileTest, WriteFailingHalfwayLeavesTheOldFileWhole) {
         << "the unfinished new file was left behind";
 }
 
-// Saves where replacing the file is impossible, would change what the file is,
-// or must fail. Each runs in a child process, as nobody where root would pass a
-// permission check, so that a signal or a hang ends only the row.
+// A name that is not UTF-8 reaches its own file, and only that one.
+TEST_F(ProblemFileTest, NamesAreTheFileSystemsBytes) {
+    const QByteArray name = QFile::encodeName(dir.path()) + "/\xff\xfe \xe3\x81.npl";
+    ASSERT_EQ(problem_file::SaveProblem(name, boards::Example(4)), SaveResult::Saved);
+    Board board{};
+    EXPECT_EQ(problem_file::LoadProblem(name, board), LoadResult::Loaded);
+    EXPECT_EQ(board, boards::Example(4));
+    const std::vector<std::string> names = filesystem::EntryNames(dir.path());
+    EXPECT_EQ(names, std::vector<std::string>{"\xff\xfe \xe3\x81.npl"});
+}
+
+// The user's files, a folder for them and a folder of everyone's, as a row of
+// the tables below needs them; each row runs in a child process, as nobody
+// where root would pass a permission check, so that a signal or a hang ends
+// only the row.
+struct Scene {
+    QString dir;
+    bool asNobody = false;
+    QString target = QStringLiteral("file.npl");
+    SaveResult expected = SaveResult::Saved;
+    // What must be true afterwards besides the result and the bytes.
+    std::function<void()> check = [] {};
+    // What happens to the name in the saving process once the new file is
+    // written; the target's bytes are then the row's own to check.
+    std::function<void()> race;
+
+    uid_t Saver() const { return asNobody ? filesystem::kNobody : geteuid(); }
+    QString Path(const QString& name) const { return dir + u'/' + name; }
+    QByteArray Native(const QString& name) const { return QFile::encodeName(Path(name)); }
+    // A folder that belongs to the user the save runs as.
+    void MakeOwnFolder(const QString& name, mode_t mode) const {
+        ASSERT_TRUE(QDir(dir).mkdir(name));
+        ASSERT_EQ(chown(Native(name).constData(), Saver(), Saver()), 0);
+        ASSERT_EQ(chmod(Native(name).constData(), mode), 0);
+    }
+    // A folder that everyone may write to and that only owners may clean, as /tmp.
+    void MakeSharedFolder(const QString& name) const {
+        ASSERT_TRUE(QDir(dir).mkdir(name));
+        ASSERT_EQ(chmod(Native(name).constData(), 01777), 0);
+    }
+    void Own(const QString& name, uid_t user, mode_t mode) const {
+        ASSERT_EQ(lchown(Native(name).constData(), user, user), 0);
+        if (!S_ISLNK(Stat(name).st_mode)) {
+            ASSERT_EQ(chmod(Native(name).constData(), mode), 0);
+        }
+    }
+    struct stat Stat(const QString& name) const {
+        struct stat info {};
+        lstat(Native(name).constData(), &info);
+        return info;
+    }
+};
+
+// Another user than root and nobody, for what belongs to neither.
+constexpr uid_t kDaemon = 1;
+
+using Arrange = void (*)(Scene&);
+
 struct SaveFault {
     const char* name;
     bool asNobody;   // the save runs as nobody, the setting up as root
     long sizeLimit;  // 0: none
     SaveResult expected;
+    Arrange arrange;
 };
 
 void PrintTo(const SaveFault& f, std::ostream* os) { *os << f.name; }
@@ -161,37 +225,20 @@ protected:
         // The test's folder is root's; nobody may pass through it.
         ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
     }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QByteArray Native(const QString& name) const { return QFile::encodeName(Path(name)); }
-    // A folder that belongs to the user the save runs as.
-    void MakeOwnFolder(const QString& name, mode_t mode) {
-        ASSERT_TRUE(QDir(dir.path()).mkdir(name));
-        if (GetParam().asNobody) {
-            ASSERT_EQ(chown(Native(name).constData(), filesystem::kNobody, filesystem::kNobody), 0);
-        }
-        ASSERT_EQ(chmod(Native(name).constData(), mode), 0);
-    }
-    void Own(const QString& name, uid_t user, mode_t mode) {
-        ASSERT_EQ(lchown(Native(name).constData(), user, user), 0);
-        ASSERT_EQ(chmod(Native(name).constData(), mode), 0);
-    }
-    struct stat Stat(const QString& name) const {
-        struct stat info {};
-        lstat(Native(name).constData(), &info);
-        return info;
-    }
 
     // Saves example 1 at target the way the row says; returns the result, or
     // -1 when the child did not finish.
-    int Save(const QString& target) {
+    int Save(const Scene& scene) {
         struct Context {
             QString target;
             long sizeLimit;
-        } context{target, GetParam().sizeLimit};
+            const std::function<void()>* race;
+        } context{scene.Path(scene.target), GetParam().sizeLimit, &scene.race};
         const int status = filesystem::RunInChild(
             GetParam().asNobody,
             [](void* raw) {
                 auto* c = static_cast<Context*>(raw);
+                if (*c->race) problem_file::testing::SetBeforePuttingInPlace(*c->race);
                 // The signal keeps its default here: a save that lets it through
                 // ends the child, and the row fails.
                 std::unique_ptr<filesystem::FileSizeLimit> limit;
@@ -204,117 +251,416 @@ protected:
     }
 
     QTemporaryDir dir;
-    const QByteArray kOld = filesystem::ExampleBytes(2);
-    const QByteArray kNew = filesystem::ExampleBytes(1);
 };
 
-bool ProtectedRegular() {
-    QFile sysctl(QStringLiteral("/proc/sys/fs/protected_regular"));
-    return sysctl.open(QIODevice::ReadOnly) && sysctl.readAll().trimmed().toInt() > 0;
-}
+const QByteArray kOld = filesystem::ExampleBytes(2);
+const QByteArray kNew = filesystem::ExampleBytes(1);
 
 TEST_P(SaveFaultTest, KeepsWhatTheFileIs) {
-    const SaveFault& f = GetParam();
-    const std::string row = f.name;
-    const uid_t user = f.asNobody ? filesystem::kNobody : geteuid();
-    QString target = QStringLiteral("file.npl");
-    SaveResult expected = f.expected;
-    // What must be true afterwards besides the result and the bytes.
-    std::function<void()> check = [] {};
-
-    if (row == "WritableFileInReadOnlyFolder") {
-        MakeOwnFolder(QStringLiteral("ro"), 0755);
-        target = QStringLiteral("ro/file.npl");
-        filesystem::WriteAll(Path(target), kOld);
-        Own(target, user, 0644);
-        ASSERT_EQ(chmod(Native(QStringLiteral("ro")).constData(), 0555), 0);
-        const ino_t inode = Stat(target).st_ino;
-        check = [&, inode] { EXPECT_EQ(Stat(target).st_ino, inode); };
-    } else if (row == "NameOfTheLongestLength" || row == "NameOneByteTooLong") {
-        const int length = row == "NameOfTheLongestLength" ? 255 : 256;
-        target = QString(length - 4, u'n') + QStringLiteral(".npl");
-        if (row == "NameOfTheLongestLength") filesystem::WriteAll(Path(target), kOld);
-    } else if (row == "OtherUsersFileInStickyFolder") {
-        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tmp")));
-        ASSERT_EQ(chmod(Native(QStringLiteral("tmp")).constData(), 01777), 0);
-        target = QStringLiteral("tmp/root.npl");
-        filesystem::WriteAll(Path(target), kOld);
-        Own(target, 0, 0666);
-        // Where the kernel protects such files, they cannot be opened with
-        // O_CREAT; elsewhere the file is written over and stays root's.
-        if (!ProtectedRegular()) expected = SaveResult::Saved;
-        check = [&] { EXPECT_EQ(Stat(target).st_uid, 0u); };
-    } else if (row == "HardLinkStaysJoined") {
-        filesystem::WriteAll(Path(target), kOld);
-        ASSERT_EQ(link(Native(target).constData(), Native(QStringLiteral("other.npl")).constData()), 0);
-        check = [&] {
-            EXPECT_EQ(filesystem::ReadAll(Path(QStringLiteral("other.npl"))), kNew);
-            EXPECT_EQ(Stat(target).st_ino, Stat(QStringLiteral("other.npl")).st_ino);
-        };
-    } else if (row == "OwnerAndModeStay") {
-        filesystem::WriteAll(Path(target), kOld);
-        Own(target, filesystem::kNobody, 0444);
-        check = [&] {
-            EXPECT_EQ(Stat(target).st_uid, filesystem::kNobody);
-            EXPECT_EQ(Stat(target).st_gid, filesystem::kNobody);
-            EXPECT_EQ(Stat(target).st_mode & 07777, 0444u);
-        };
-    } else if (row == "FifoIsRefusedWithoutWaiting") {
-        ASSERT_EQ(mkfifo(Native(target).constData(), 0666), 0);
-        check = [&] { EXPECT_TRUE(S_ISFIFO(Stat(target).st_mode)); };
-    } else if (row == "DeviceIsRefused") {
-        // A twin of /dev/null of the test's own: a broken save must not be
-        // able to replace the system's.
-        if (mknod(Native(target).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-            GTEST_SKIP() << "mknod needs root";
-        check = [&] { EXPECT_TRUE(S_ISCHR(Stat(target).st_mode)) << "the device was replaced"; };
-    } else if (row == "SymlinkLoopIsRefused") {
-        ASSERT_EQ(symlink("loop.npl", Native(target).constData()), 0);
-        ASSERT_EQ(symlink("file.npl", Native(QStringLiteral("loop.npl")).constData()), 0);
-        check = [&] { EXPECT_TRUE(S_ISLNK(Stat(target).st_mode)); };
-    } else if (row == "SymlinkLeadsToItsFile") {
-        filesystem::WriteAll(Path(QStringLiteral("real.npl")), kOld);
-        ASSERT_EQ(symlink("real.npl", Native(target).constData()), 0);
-        check = [&] {
-            EXPECT_TRUE(S_ISLNK(Stat(target).st_mode));
-            EXPECT_EQ(filesystem::ReadAll(Path(QStringLiteral("real.npl"))), kNew);
-        };
-    } else if (row == "SizeLimitBelowTheFile") {
-        filesystem::WriteAll(Path(target), kOld);
-    } else if (row == "SizeLimitBelowANewFile") {
-        check = [&] { EXPECT_FALSE(QFileInfo::exists(Path(target))) << "a cut new file was left"; };
-    } else {
-        FAIL() << "no setting up for " << row;
-    }
+    Scene scene;
+    scene.dir = dir.path();
+    scene.asNobody = GetParam().asNobody;
+    scene.expected = GetParam().expected;
+    GetParam().arrange(scene);
+    if (HasFatalFailure() || IsSkipped()) return;
 
     // Only a regular file is read: a pipe would keep the reader waiting.
     const auto contents = [&] {
-        return QFileInfo(Path(target)).isFile() ? filesystem::ReadAll(Path(target)) : QByteArray("(no file)");
+        const QString path = scene.Path(scene.target);
+        return QFileInfo(path).isFile() ? filesystem::ReadAll(path) : QByteArray("(no file)");
     };
     const QByteArray before = contents();
-    EXPECT_EQ(Save(Path(target)), static_cast<int>(expected));
-    EXPECT_EQ(contents(), expected == SaveResult::Saved ? kNew : before)
-        << (expected == SaveResult::Saved ? "the new board was not written" : "the old file changed");
-    check();
-    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    EXPECT_TRUE(left.filter(QStringLiteral(".npl-")).isEmpty()) << "a temporary file was left behind";
+    EXPECT_EQ(Save(scene), static_cast<int>(scene.expected));
+    if (scene.expected == SaveResult::Saved) {
+        EXPECT_EQ(contents(), kNew) << "the new board was not written";
+    } else if (!scene.race) {
+        EXPECT_EQ(contents(), before) << "the old file changed";
+    }
+    scene.check();
+    QStringList left;
+    QDirIterator files(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) left << files.next();
+    EXPECT_TRUE(left.filter(QStringLiteral(".npl-")).isEmpty())
+        << "a temporary file was left behind: " << left.join(u' ').toStdString();
+}
+
+// Where the file's own folder takes no new file, the file is written in place.
+void WritableFileInReadOnlyFolder(Scene& s) {
+    s.MakeOwnFolder(QStringLiteral("ro"), 0755);
+    s.target = QStringLiteral("ro/file.npl");
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    s.Own(s.target, s.Saver(), 0644);
+    ASSERT_EQ(chmod(s.Native(QStringLiteral("ro")).constData(), 0555), 0);
+    const ino_t inode = s.Stat(s.target).st_ino;
+    s.check = [s, inode] { EXPECT_EQ(s.Stat(s.target).st_ino, inode); };
+}
+
+void NameOfTheLongestLength(Scene& s) {
+    s.target = QString(251, u'n') + QStringLiteral(".npl");
+    filesystem::WriteAll(s.Path(s.target), kOld);
+}
+
+void NameOneByteTooLong(Scene& s) { s.target = QString(252, u'n') + QStringLiteral(".npl"); }
+
+// A file of the folder's owner in a folder of everyone's, as root's in /tmp:
+// written in place, and it stays root's.
+void FolderOwnersFileInSharedFolder(Scene& s) {
+    s.MakeSharedFolder(QStringLiteral("tmp"));
+    s.target = QStringLiteral("tmp/root.npl");
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    s.Own(s.target, 0, 0666);
+    s.check = [s] { EXPECT_EQ(s.Stat(s.target).st_uid, 0u); };
+}
+
+// Anyone else's file there may have been put in the user's way.
+void OtherUsersFileInSharedFolder(Scene& s) {
+    s.MakeSharedFolder(QStringLiteral("tmp"));
+    s.target = QStringLiteral("tmp/daemon.npl");
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    s.Own(s.target, kDaemon, 0666);
+}
+
+// And so may a symbolic link there, even one that leads to the user's own file.
+void OtherUsersSymlinkInSharedFolder(Scene& s) {
+    s.MakeSharedFolder(QStringLiteral("tmp"));
+    filesystem::WriteAll(s.Path(QStringLiteral("mine.npl")), kOld);
+    s.Own(QStringLiteral("mine.npl"), s.Saver(), 0644);
+    s.target = QStringLiteral("tmp/link.npl");
+    ASSERT_EQ(symlink("../mine.npl", s.Native(s.target).constData()), 0);
+    s.Own(s.target, kDaemon, 0);
+    s.check = [s] {
+        EXPECT_EQ(filesystem::ReadAll(s.Path(QStringLiteral("mine.npl"))), kOld);
+        EXPECT_TRUE(S_ISLNK(s.Stat(s.target).st_mode));
+    };
+}
+
+void HardLinkStaysJoined(Scene& s) {
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    ASSERT_EQ(link(s.Native(s.target).constData(), s.Native(QStringLiteral("other.npl")).constData()), 0);
+    s.check = [s] {
+        EXPECT_EQ(filesystem::ReadAll(s.Path(QStringLiteral("other.npl"))), kNew);
+        EXPECT_EQ(s.Stat(s.target).st_ino, s.Stat(QStringLiteral("other.npl")).st_ino);
+    };
+}
+
+void OwnerAndModeStay(Scene& s) {
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    s.Own(s.target, filesystem::kNobody, 0444);
+    s.check = [s] {
+        EXPECT_EQ(s.Stat(s.target).st_uid, filesystem::kNobody);
+        EXPECT_EQ(s.Stat(s.target).st_gid, filesystem::kNobody);
+        EXPECT_EQ(s.Stat(s.target).st_mode & 07777, 0444u);
+    };
+}
+
+// In a folder whose new files take its group, the file keeps its own.
+void GroupStaysInSetgidFolder(Scene& s) {
+    ASSERT_TRUE(QDir(s.dir).mkdir(QStringLiteral("team")));
+    ASSERT_EQ(chown(s.Native(QStringLiteral("team")).constData(), 0, filesystem::kNobody), 0);
+    ASSERT_EQ(chmod(s.Native(QStringLiteral("team")).constData(), 02775), 0);
+    s.target = QStringLiteral("team/file.npl");
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    ASSERT_EQ(chown(s.Native(s.target).constData(), 0, 0), 0);
+    ASSERT_EQ(chmod(s.Native(s.target).constData(), 0640), 0);
+    const ino_t inode = s.Stat(s.target).st_ino;
+    s.check = [s, inode] {
+        EXPECT_NE(s.Stat(s.target).st_ino, inode) << "not replaced, so not what this row is about";
+        EXPECT_EQ(s.Stat(s.target).st_gid, 0u) << "the folder's group can read it now";
+        EXPECT_EQ(s.Stat(s.target).st_mode & 07777, 0640u);
+    };
+}
+
+// The ACL and the other extended attributes travel to the new file: the
+// group bits of the mode are the ACL's mask there, and must stay so.
+void AclAndAttributesStay(Scene& s) {
+    s.MakeOwnFolder(QStringLiteral("own"), 0755);
+    s.target = QStringLiteral("own/file.npl");
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    s.Own(s.target, s.Saver(), 0640);
+    const QByteArray file = s.Native(s.target);
+    if (std::system(("setfacl -m u:daemon:rw,g::---,m::rw '" + file + "'").constData()) != 0 ||
+        std::system(("setfattr -n user.origin -v 例題２ '" + file + "'").constData()) != 0)
+        GTEST_SKIP() << "no ACLs or user attributes here";
+    const auto attributes = filesystem::Attributes(file);
+    ASSERT_EQ(attributes.count("system.posix_acl_access"), 1u);
+    const struct stat before = s.Stat(s.target);
+    s.check = [s, file, attributes, before] {
+        EXPECT_NE(s.Stat(s.target).st_ino, before.st_ino) << "not replaced, so not what this row is about";
+        EXPECT_EQ(s.Stat(s.target).st_mode, before.st_mode);
+        EXPECT_EQ(filesystem::Attributes(file), attributes);
+    };
+}
+
+void FifoIsRefusedWithoutWaiting(Scene& s) {
+    ASSERT_EQ(mkfifo(s.Native(s.target).constData(), 0666), 0);
+    s.check = [s] { EXPECT_TRUE(S_ISFIFO(s.Stat(s.target).st_mode)); };
+}
+
+// A reader waiting for a writer to open the pipe must go on waiting: the save
+// never opens it.
+void FifoWithAWaitingReader(Scene& s) {
+    ASSERT_EQ(mkfifo(s.Native(s.target).constData(), 0666), 0);
+    auto partner = std::make_shared<filesystem::PipePartner>(s.Path(s.target), O_RDONLY);
+    ASSERT_TRUE(partner->Waiting());
+    s.check = [partner] { EXPECT_TRUE(partner->StillUnopened()) << "the pipe was opened"; };
+}
+
+void DeviceIsRefused(Scene& s) {
+    // A twin of /dev/null of the test's own: a broken save must not be able
+    // to replace the system's.
+    if (mknod(s.Native(s.target).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "mknod needs root";
+    s.check = [s] { EXPECT_TRUE(S_ISCHR(s.Stat(s.target).st_mode)) << "the device was replaced"; };
+}
+
+void SymlinkLoopIsRefused(Scene& s) {
+    ASSERT_EQ(symlink("loop.npl", s.Native(s.target).constData()), 0);
+    ASSERT_EQ(symlink("file.npl", s.Native(QStringLiteral("loop.npl")).constData()), 0);
+    s.check = [s] { EXPECT_TRUE(S_ISLNK(s.Stat(s.target).st_mode)); };
+}
+
+void SymlinkLeadsToItsFile(Scene& s) {
+    filesystem::WriteAll(s.Path(QStringLiteral("real.npl")), kOld);
+    ASSERT_EQ(symlink("real.npl", s.Native(s.target).constData()), 0);
+    s.check = [s] {
+        EXPECT_TRUE(S_ISLNK(s.Stat(s.target).st_mode));
+        EXPECT_EQ(filesystem::ReadAll(s.Path(QStringLiteral("real.npl"))), kNew);
+    };
+}
+
+void SizeLimitBelowTheFile(Scene& s) { filesystem::WriteAll(s.Path(s.target), kOld); }
+
+void SizeLimitBelowANewFile(Scene& s) {
+    s.check = [s] { EXPECT_FALSE(QFileInfo::exists(s.Path(s.target))) << "a cut new file was left"; };
+}
+
+// A failing save through a link that leads nowhere leaves the link, and no
+// file where it leads.
+void SizeLimitThroughADanglingSymlink(Scene& s) {
+    ASSERT_EQ(symlink("gone.npl", s.Native(s.target).constData()), 0);
+    s.check = [s] {
+        EXPECT_TRUE(S_ISLNK(s.Stat(s.target).st_mode)) << "the link was removed";
+        EXPECT_FALSE(QFileInfo::exists(s.Path(QStringLiteral("gone.npl")))) << "an empty file was left";
+    };
+}
+
+// A step of a race in the saving child, where a failed assertion would go
+// unseen: the child ends by a signal instead, and the row fails.
+void Must(int result) {
+    if (result != 0) std::abort();
+}
+
+// Someone who may write in the folder swaps the name while root saves there:
+// what the name leads to afterwards is untouched, and nothing else changes.
+void RaceScene(Scene& s) {
+    s.MakeOwnFolder(QStringLiteral("shared"), 0755);
+    ASSERT_EQ(chown(s.Native(QStringLiteral("shared")).constData(), filesystem::kNobody, filesystem::kNobody),
+              0);
+    s.target = QStringLiteral("shared/file.npl");
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    s.Own(s.target, 0, 0600);
+    // Root's own file in a folder only root may enter.
+    ASSERT_TRUE(QDir(s.dir).mkdir(QStringLiteral("private")));
+    ASSERT_EQ(chmod(s.Native(QStringLiteral("private")).constData(), 0700), 0);
+    filesystem::WriteAll(s.Path(QStringLiteral("private/victim.npl")), "secret");
+    s.Own(QStringLiteral("private/victim.npl"), 0, 0600);
+    s.expected = SaveResult::WriteFailed;
+    const auto victim = [s] {
+        EXPECT_EQ(filesystem::ReadAll(s.Path(QStringLiteral("private/victim.npl"))), QByteArray("secret"));
+        EXPECT_EQ(s.Stat(QStringLiteral("private/victim.npl")).st_uid, 0u);
+        EXPECT_EQ(s.Stat(QStringLiteral("private/victim.npl")).st_mode & 07777, 0600u);
+    };
+    s.check = victim;
+}
+
+void RaceNameBecomesASymlink(Scene& s) {
+    RaceScene(s);
+    s.race = [s] {
+        const QByteArray swap = s.Native(QStringLiteral("shared/swap"));
+        Must(symlink(s.Native(QStringLiteral("private/victim.npl")).constData(), swap.constData()));
+        Must(rename(swap.constData(), s.Native(s.target).constData()));
+    };
+    s.check = [s, victim = s.check] {
+        victim();
+        EXPECT_TRUE(S_ISLNK(s.Stat(s.target).st_mode)) << "the swapped-in link was replaced";
+    };
+}
+
+void RaceNameBecomesAnotherFile(Scene& s) {
+    RaceScene(s);
+    s.race = [s] {
+        const QString swap = QStringLiteral("shared/swap");
+        filesystem::WriteAll(s.Path(swap), "theirs");
+        Must(chown(s.Native(swap).constData(), filesystem::kNobody, filesystem::kNobody));
+        Must(chmod(s.Native(swap).constData(), 0666));
+        Must(rename(s.Native(swap).constData(), s.Native(s.target).constData()));
+    };
+    s.check = [s, victim = s.check] {
+        victim();
+        EXPECT_EQ(filesystem::ReadAll(s.Path(s.target)), QByteArray("theirs"));
+        EXPECT_EQ(s.Stat(s.target).st_uid, filesystem::kNobody);
+        EXPECT_EQ(s.Stat(s.target).st_mode & 07777, 0666u);
+    };
+}
+
+void RaceNameRemoved(Scene& s) {
+    RaceScene(s);
+    s.race = [s] { Must(unlink(s.Native(s.target).constData())); };
+    s.check = [s, victim = s.check] {
+        victim();
+        EXPECT_FALSE(QFileInfo::exists(s.Path(s.target))) << "a file appeared where the name was removed";
+    };
+}
+
+// A file made under the name while a new one is written is not replaced.
+void RaceNewNameTaken(Scene& s) {
+    s.expected = SaveResult::WriteFailed;
+    s.race = [s] { filesystem::WriteAll(s.Path(s.target), "theirs"); };
+    s.check = [s] { EXPECT_EQ(filesystem::ReadAll(s.Path(s.target)), QByteArray("theirs")); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, SaveFaultTest,
-    testing::Values(SaveFault{"WritableFileInReadOnlyFolder", true, 0, SaveResult::Saved},
-                    SaveFault{"NameOfTheLongestLength", false, 0, SaveResult::Saved},
-                    SaveFault{"NameOneByteTooLong", false, 0, SaveResult::CannotOpen},
-                    SaveFault{"OtherUsersFileInStickyFolder", true, 0, SaveResult::CannotOpen},
-                    SaveFault{"HardLinkStaysJoined", false, 0, SaveResult::Saved},
-                    SaveFault{"OwnerAndModeStay", false, 0, SaveResult::Saved},
-                    SaveFault{"FifoIsRefusedWithoutWaiting", false, 0, SaveResult::CannotOpen},
-                    SaveFault{"DeviceIsRefused", false, 0, SaveResult::CannotOpen},
-                    SaveFault{"SymlinkLoopIsRefused", false, 0, SaveResult::CannotOpen},
-                    SaveFault{"SymlinkLeadsToItsFile", false, 0, SaveResult::Saved},
-                    SaveFault{"SizeLimitBelowTheFile", false, 40, SaveResult::WriteFailed},
-                    SaveFault{"SizeLimitBelowANewFile", false, 40, SaveResult::WriteFailed}),
+    testing::Values(
+        SaveFault{"WritableFileInReadOnlyFolder", true, 0, SaveResult::Saved, WritableFileInReadOnlyFolder},
+        SaveFault{"NameOfTheLongestLength", false, 0, SaveResult::Saved, NameOfTheLongestLength},
+        SaveFault{"NameOneByteTooLong", false, 0, SaveResult::CannotOpen, NameOneByteTooLong},
+        SaveFault{"FolderOwnersFileInSharedFolder", true, 0, SaveResult::Saved,
+                  FolderOwnersFileInSharedFolder},
+        SaveFault{"OtherUsersFileInSharedFolder", true, 0, SaveResult::CannotOpen,
+                  OtherUsersFileInSharedFolder},
+        SaveFault{"OtherUsersSymlinkInSharedFolder", true, 0, SaveResult::CannotOpen,
+                  OtherUsersSymlinkInSharedFolder},
+        SaveFault{"OtherUsersSymlinkInSharedFolderAsRoot", false, 0, SaveResult::CannotOpen,
+                  OtherUsersSymlinkInSharedFolder},
+        SaveFault{"HardLinkStaysJoined", false, 0, SaveResult::Saved, HardLinkStaysJoined},
+        SaveFault{"OwnerAndModeStay", false, 0, SaveResult::Saved, OwnerAndModeStay},
+        SaveFault{"GroupStaysInSetgidFolder", false, 0, SaveResult::Saved, GroupStaysInSetgidFolder},
+        SaveFault{"AclAndAttributesStay", true, 0, SaveResult::Saved, AclAndAttributesStay},
+        SaveFault{"AclAndAttributesStayAsRoot", false, 0, SaveResult::Saved, AclAndAttributesStay},
+        SaveFault{"FifoIsRefusedWithoutWaiting", false, 0, SaveResult::CannotOpen,
+                  FifoIsRefusedWithoutWaiting},
+        SaveFault{"FifoWithAWaitingReader", false, 0, SaveResult::CannotOpen, FifoWithAWaitingReader},
+        SaveFault{"DeviceIsRefused", false, 0, SaveResult::CannotOpen, DeviceIsRefused},
+        SaveFault{"SymlinkLoopIsRefused", false, 0, SaveResult::CannotOpen, SymlinkLoopIsRefused},
+        SaveFault{"SymlinkLeadsToItsFile", false, 0, SaveResult::Saved, SymlinkLeadsToItsFile},
+        SaveFault{"SizeLimitBelowTheFile", false, 40, SaveResult::WriteFailed, SizeLimitBelowTheFile},
+        SaveFault{"SizeLimitBelowANewFile", false, 40, SaveResult::WriteFailed, SizeLimitBelowANewFile},
+        SaveFault{"SizeLimitThroughADanglingSymlink", false, 40, SaveResult::WriteFailed,
+                  SizeLimitThroughADanglingSymlink},
+        SaveFault{"RaceNameBecomesASymlink", false, 0, SaveResult::WriteFailed, RaceNameBecomesASymlink},
+        SaveFault{"RaceNameBecomesAnotherFile", false, 0, SaveResult::WriteFailed,
+                  RaceNameBecomesAnotherFile},
+        SaveFault{"RaceNameRemoved", false, 0, SaveResult::WriteFailed, RaceNameRemoved},
+        SaveFault{"RaceNewNameTaken", false, 0, SaveResult::WriteFailed, RaceNewNameTaken}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Opens that must fail without a trace: the board stays as it was.
+struct LoadFault {
+    const char* name;
+    bool asNobody;
+    Arrange arrange;
+};
+
+void PrintTo(const LoadFault& f, std::ostream* os) { *os << f.name; }
+
+class LoadFaultTest : public testing::TestWithParam<LoadFault> {
+protected:
+    void SetUp() override {
+        if (GetParam().asNobody && geteuid() != 0)
+            GTEST_SKIP() << "needs root to set up another user's files";
+        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    }
+    QTemporaryDir dir;
+};
+
+// Reading the start of the program's own memory fails as a failing disk does.
+void ReadError(Scene& s) { ASSERT_EQ(symlink("/proc/self/mem", s.Native(s.target).constData()), 0); }
+
+// A writer waiting for a reader to open the pipe must go on waiting.
+void FifoWithAWaitingWriter(Scene& s) {
+    ASSERT_EQ(mkfifo(s.Native(s.target).constData(), 0666), 0);
+    auto partner = std::make_shared<filesystem::PipePartner>(s.Path(s.target), O_WRONLY);
+    ASSERT_TRUE(partner->Waiting());
+    s.check = [partner] { EXPECT_TRUE(partner->StillUnopened()) << "the pipe was opened"; };
+}
+
+// The save row's folder and link, to a file that would load.
+void OtherUsersSymlinkToAFile(Scene& s) {
+    OtherUsersSymlinkInSharedFolder(s);
+    s.check = [] {};
+}
+
+TEST_P(LoadFaultTest, CannotOpenAndKeepsTheBoard) {
+    Scene scene;
+    scene.dir = dir.path();
+    scene.asNobody = GetParam().asNobody;
+    GetParam().arrange(scene);
+    if (HasFatalFailure() || IsSkipped()) return;
+    QString path = scene.Path(scene.target);
+    const int status = filesystem::RunInChild(
+        GetParam().asNobody,
+        [](void* raw) {
+            Board board = boards::Example(3);
+            const LoadResult result = problem_file::LoadProblem(*static_cast<const QString*>(raw), board);
+            return result == LoadResult::CannotOpen && board == boards::Example(3)
+                       ? 0
+                       : 1 + static_cast<int>(result);
+        },
+        &path);
+    EXPECT_EQ(status, 0) << (status > 0 && status < 100
+                                 ? "the result was LoadResult " + std::to_string(status - 1)
+                                 : "ended by signal " + std::to_string(status - 128));
+    scene.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opens, LoadFaultTest,
+    testing::Values(LoadFault{"ReadError", false, ReadError},
+                    LoadFault{"FifoWithAWaitingWriter", false, FifoWithAWaitingWriter},
+                    LoadFault{"OtherUsersSymlinkInSharedFolder", true, OtherUsersSymlinkToAFile},
+                    LoadFault{"OtherUsersSymlinkInSharedFolderAsRoot", false, OtherUsersSymlinkToAFile}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save killed at any moment leaves the old file or the new one, whole, and
+// nothing else in the folder.
+TEST_F(ProblemFileTest, ASaveKilledAtAnyMomentLeavesOneWholeFile) {
+    const QString target = Path(QStringLiteral("file.npl"));
+    const Board kept[] = {boards::Example(1), boards::Example(2), boards::Example(3)};
+    ASSERT_EQ(problem_file::SaveProblem(target, kept[0]), SaveResult::Saved);
+    // What a killed save had started on its own finishes in a child of ours.
+    filesystem::Subreaper reaper;
+    std::mt19937 random(20261216);
+    std::set<int> seen;
+    for (int round = 0; round < 300; ++round) {
+        struct Context {
+            QString target;
+            const Board* kept;
+            long killAfterNs;
+        } context{target, kept, std::uniform_int_distribution<long>(0, 3'000'000)(random)};
+        const int status = filesystem::RunInChild(
+            false,
+            [](void* raw) -> int {
+                auto* c = static_cast<Context*>(raw);
+                filesystem::KillSelfAfter(c->killAfterNs);
+                for (int n = 1;; ++n) problem_file::SaveProblem(c->target, c->kept[1 + n % 2]);
+            },
+            &context);
+        ASSERT_EQ(status, 128 + SIGKILL);
+        reaper.ReapAll();
+        ASSERT_EQ(filesystem::EntryNames(dir.path()), std::vector<std::string>{"file.npl"})
+            << "round " << round;
+        Board loaded{};
+        ASSERT_EQ(problem_file::LoadProblem(target, loaded), LoadResult::Loaded) << "round " << round;
+        const auto which = std::find(std::begin(kept), std::end(kept), loaded) - std::begin(kept);
+        ASSERT_LT(which, 3) << "round " << round << ": a board that was never saved\n"
+                            << boards::Picture(loaded);
+        seen.insert(static_cast<int>(which));
+    }
+    // The kills must have come both before and after a save put its file in place.
+    EXPECT_GE(seen.size(), 2u);
+}
 
 }  // namespace
 

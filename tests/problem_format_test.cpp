@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"NulByte", kRows.substr(0, 10) + std::string(1, '\0') + kRows.substr(10), false},
                     ReadCase{"ByteAboveNine", kRows.substr(0, 80) + ":", false},
                     ReadCase{"FarLongerThanNeeded", kRows + std::string(100000, 'x'), true},
-                    ReadCase{"OnlyCarriageReturns", std::string(200, '\r'), false}),
+                    ReadCase{"OnlyCarriageReturns", std::string(200, '\r'), false},
+                    // A file made to keep the reader reading: its last digit one byte
+                    // within the limit, or one past it.
+                    ReadCase{"CarriageReturnsUpToTheLimit",
+                             std::string(problem_file::kMostBytesRead - 81, '\r') + kRows, true},
+                    ReadCase{"CarriageReturnsPastTheLimit",
+                             std::string(problem_file::kMostBytesRead - 80, '\r') + kRows, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadProblem, AcceptsAnyDigitsEvenThoseBreakingTheRules) {

@@ -247,11 +247,11 @@ void TfrmMain::mnuFileSaveClick() { WriteProblemFile(); }
 void TfrmMain::ReadProblemFile() {
     const auto dialog = NewFileDialog(this, QStringLiteral("dlgOpen"), QFileDialog::AcceptOpen, kFilter);
     if (dialog->exec() != QDialog::Accepted) return;
-    OpenProblem(dialog->selectedFiles().value(0));
+    OpenProblem(QFile::encodeName(dialog->selectedFiles().value(0)));
 }
 
-void TfrmMain::OpenProblem(const QString& name) {
-    switch (problem_file::LoadProblem(name, Board)) {
+void TfrmMain::OpenProblem(const QByteArray& path) {
+    switch (problem_file::LoadProblem(path, Board)) {
         case problem_file::LoadResult::Loaded:
             break;
         case problem_file::LoadResult::WrongExtension:
@@ -301,10 +301,12 @@ void TfrmMain::CopyProblem() {
 
 namespace {
 
-// The first local file among what is dragged, if any.
-QString DroppedFile(const QMimeData* data) {
+// The path of the first local file among what is dragged, if any, as the
+// bytes the URL encodes: a name that is not UTF-8 still reaches its file.
+QByteArray DroppedFile(const QMimeData* data) {
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
+        if (url.isLocalFile())
+            return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     return {};
 }
 
@@ -316,7 +318,7 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TfrmMain::dropEvent(QDropEvent* event) {
-    const QString file = DroppedFile(event->mimeData());
+    const QByteArray file = DroppedFile(event->mimeData());
     const QString text = event->mimeData()->text();
     if (file.isEmpty() && !event->mimeData()->hasText()) return;
     event->acceptProposedAction();

@@ -28,9 +28,10 @@ public:
     // lines from it.
     void DrawBoard();
 
-    // Opens a problem file as the Open command does once a file is chosen:
-    // the same extension rule, messages and board rules.
-    void OpenProblem(const QString& path);
+    // Opens a problem file, named by the file system's bytes, as the Open
+    // command does once a file is chosen: the same extension rule, messages and
+    // board rules.
+    void OpenProblem(const QByteArray& path);
     // Takes text as a puzzle in place of the board, or refuses it with a
     // message and leaves the board as it was.
     void PasteProblem(const QString& text);

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QLocale>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,10 @@ void SetUpApplication(QApplication&) {
 
 namespace {
 
-// The file named on the command line, if any; ends the program with a short
-// message on a second file or an unknown option, before any window shows.
-QString FileToOpen(const QApplication& app) {
+// The file named on the command line, if any, as the bytes it was given in;
+// ends the program with a short message on a second file or an unknown
+// option, before any window shows.
+QByteArray FileToOpen(const QApplication& app, int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ナンプレの問題を入力し、確定するマスを埋めます。"));
     parser.addHelpOption();
@@ -43,7 +45,11 @@ QString FileToOpen(const QApplication& app) {
                      qPrintable(QCoreApplication::applicationName()));
         std::exit(2);
     }
-    return files.value(0);
+    if (files.isEmpty()) return {};
+    // Qt's arguments are decoded text; the file system wants the bytes.
+    for (int i = 1; i < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == files[0]) return QByteArray(argv[i]);
+    return QFile::encodeName(files[0]);
 }
 
 }  // namespace
@@ -52,7 +58,7 @@ int RunApplication(int argc, char** argv) {
     TApplication app(argc, argv);
     try {
         SetUpApplication(app);
-        const QString file = FileToOpen(app);
+        const QByteArray file = FileToOpen(app, argc, argv);
         TfrmMain frmMain;
         frmMain.show();
         // Opened once the window is on screen, as the Open command would.

@@ -12,6 +12,7 @@
 
 #include "messages.h"
 #include "modal.h"
+#include "problem_file/ProblemFile.h"
 #include "support/boards.h"
 #include "support/filesystem.h"
 #include "window_fixture.h"
@@ -126,6 +127,18 @@ TEST_F(ClipboardTest, DroppedFilesOpenAsOpenDoes) {
         EXPECT_EQ(messages, d.messages) << row;
         EXPECT_EQ(form->Board, d.after) << row;
     }
+}
+
+// A file manager names the file by its bytes, percent-encoded in the URL.
+TEST_F(ClipboardTest, DroppedFileWhoseNameIsNotUtf8Opens) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray name = folder + "/\xff\xfe.npl";
+    ASSERT_EQ(problem_file::SaveProblem(name, boards::Example(6)), problem_file::SaveResult::Saved);
+    form->Board = boards::Example(1);
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromEncoded("file://" + name.toPercentEncoding("/"))});
+    EXPECT_TRUE(Drop(data, [&] { return form->Board != boards::Example(1); }).isEmpty());
+    EXPECT_EQ(form->Board, boards::Example(6));
 }
 
 TEST_F(ClipboardTest, DroppedTextIsPasted) {

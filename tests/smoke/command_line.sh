@@ -34,20 +34,23 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
 
     dir=$(mktemp -d)
     digits=060809030803060105070301080204080903010905020908070501020508040701020608080607010
-    printf %s "$digits" > "$dir/one.npl"
-    "$program" "$dir/one.npl" & pid=$!
-    for _ in $(seq 200); do [ "$(windows)" -ge 1 ] && break; sleep 0.05; done
-    window=$(xdotool search --onlyvisible --name "^マスメヨミ\$" | head -1)
-    [ -n "$window" ] || fail "no window for a file given"
-    copied=""
-    for _ in $(seq 100); do
-        xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+c 2>/dev/null
-        copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) && [ "$copied" = "$digits" ] && break
-        sleep 0.05
+    # The file is opened by the bytes of its name, UTF-8 or not.
+    for name in one.npl "$(printf "\377\376")".npl; do
+        printf %s "$digits" > "$dir/$name"
+        "$program" "$dir/$name" & pid=$!
+        for _ in $(seq 200); do [ "$(windows)" -ge 1 ] && break; sleep 0.05; done
+        window=$(xdotool search --onlyvisible --name "^マスメヨミ\$" | head -1)
+        [ -n "$window" ] || fail "no window for a file given"
+        copied=""
+        for _ in $(seq 100); do
+            xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+c 2>/dev/null
+            copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) && [ "$copied" = "$digits" ] && break
+            sleep 0.05
+        done
+        [ "$copied" = "$digits" ] || fail "the board holds \"$copied\", not the file given ($(printf %q "$name"))"
+        echo "file given ($(printf %q "$name")): board read back through the clipboard"
+        kill $pid; wait $pid 2>/dev/null
     done
-    [ "$copied" = "$digits" ] || fail "the board holds \"$copied\", not the file given"
-    echo "file given: board read back through the clipboard"
-    kill $pid; wait $pid 2>/dev/null
 
     "$program" "$dir/missing.npl" & pid=$!
     for _ in $(seq 200); do [ "$(windows)" -ge 2 ] && break; sleep 0.05; done

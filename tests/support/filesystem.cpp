@@ -1,16 +1,25 @@
 #include "filesystem.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include "problem_file/ProblemFormat.h"
 #include "support/boards.h"
@@ -79,6 +88,102 @@ int RunInChild(bool asNobody, int (*work)(void*), void* context) {
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> EntryNames(const QString& folder) {
+    std::vector<std::string> names;
+    if (DIR* entries = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = readdir(entries))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        closedir(entries);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::map<std::string, std::string> Attributes(const QByteArray& path) {
+    std::map<std::string, std::string> attributes;
+    std::string list(65536, '\0');
+    const ssize_t size = listxattr(path.constData(), list.data(), list.size());
+    for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size);) {
+        const std::string name(list.data() + at);
+        at += name.size() + 1;
+        std::string value(65536, '\0');
+        const ssize_t got = getxattr(path.constData(), name.c_str(), value.data(), value.size());
+        value.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+namespace {
+
+// What the kernel says a process waits in, as /proc shows it.
+std::string WaitChannel(pid_t pid) {
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+    return wchan.open(QIODevice::ReadOnly) ? wchan.readAll().toStdString() : std::string();
+}
+
+}  // namespace
+
+PipePartner::PipePartner(const QString& fifo, int flags) : fifo_(QFile::encodeName(fifo)) {
+    // Watched before the partner opens, whose own open ends only when someone
+    // else opens the other end.
+    watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(watch_, fifo_.constData(), IN_OPEN);
+    child_ = fork();
+    if (child_ == 0) {
+        alarm(20);
+        const int fd = open(fifo_.constData(), flags);
+        _exit(fd >= 0 ? 0 : 1);
+    }
+}
+
+PipePartner::~PipePartner() {
+    if (child_ > 0) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    if (watch_ >= 0) close(watch_);
+}
+
+bool PipePartner::Waiting() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (WaitChannel(child_) != "wait_for_partner") {
+        if (std::chrono::steady_clock::now() > deadline || waitpid(child_, nullptr, WNOHANG) != 0)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+bool PipePartner::StillUnopened() const {
+    inotify_event events[4];
+    const bool noEvent = read(watch_, events, sizeof events) < 0 && errno == EAGAIN;
+    return noEvent && WaitChannel(child_) == "wait_for_partner";
+}
+
+Subreaper::Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+Subreaper::~Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+void Subreaper::ReapAll() {
+    while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    }
+}
+
+void KillSelfAfter(long nanoseconds) {
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGKILL;
+    timer_t timer{};
+    timer_create(CLOCK_MONOTONIC, &event, &timer);
+    // A zero time would disarm the timer.
+    const long at = std::max(nanoseconds, 1L);
+    itimerspec when{};
+    when.it_value.tv_sec = at / 1'000'000'000;
+    when.it_value.tv_nsec = at % 1'000'000'000;
+    timer_settime(timer, 0, &when, nullptr);
 }
 
 QByteArray ExampleBytes(int n) {

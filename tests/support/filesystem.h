@@ -1,7 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QString>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace filesystem {
 
@@ -53,6 +58,50 @@ inline constexpr unsigned kNobody = 65534;
 // Runs work in a child process, as user nobody when asked and this process is
 // root, and returns its exit status, or 128 plus the signal that ended it.
 int RunInChild(bool asNobody, int (*work)(void*), void* context);
+
+// The names in a folder as the file system spells them, sorted, without "."
+// and "..".
+std::vector<std::string> EntryNames(const QString& folder);
+
+// A file's extended attributes, ACLs included, by name.
+std::map<std::string, std::string> Attributes(const QByteArray& path);
+
+// A process that opens a named pipe for reading or writing and so waits for a
+// partner at the other end; killed with the object.
+class PipePartner {
+public:
+    PipePartner(const QString& fifo, int flags);
+    ~PipePartner();
+    PipePartner(const PipePartner&) = delete;
+    PipePartner& operator=(const PipePartner&) = delete;
+
+    // Waits until the process waits in its open, and from then on watches
+    // who else opens the pipe.
+    bool Waiting();
+    // Nobody opened the pipe since Waiting(), and the process still waits.
+    bool StillUnopened() const;
+
+private:
+    pid_t child_ = -1;
+    int watch_ = -1;
+    QByteArray fifo_;
+};
+
+// While alive, this process adopts the orphans of its children, so that work
+// a killed child began in a child of its own can be waited for.
+class Subreaper {
+public:
+    Subreaper();
+    ~Subreaper();
+    Subreaper(const Subreaper&) = delete;
+    Subreaper& operator=(const Subreaper&) = delete;
+
+    // Waits until every child and adopted orphan has ended.
+    void ReapAll();
+};
+
+// Has this process killed with SIGKILL after the given time, wherever it is then.
+void KillSelfAfter(long nanoseconds);
 
 // The bytes a save of built-in example n (from 1) writes.
 QByteArray ExampleBytes(int n);
