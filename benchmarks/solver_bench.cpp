@@ -1,10 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "puzzle/check.h"
 #include "puzzle/examples.h"
+#include "puzzle/solutions.h"
 #include "puzzle/solver.h"
 #include "support/boards.h"
 #include "support/oracle.h"
@@ -42,6 +48,50 @@ void CheckAndSolveExample(benchmark::State& state) {
         benchmark::DoNotOptimize(board);
     }
 }
+
+// The puzzles of a data file, one of 81 characters a line ("." or "0" empty);
+// lines starting with "#" are comments.
+std::vector<puzzle::Board> Puzzles(const char* name) {
+    std::vector<puzzle::Board> puzzles;
+    std::ifstream file(std::string(MASU_BENCH_DATA "/") + name);
+    for (std::string line; std::getline(file, line);) {
+        if (line.size() < 81 || line[0] == '#') continue;
+        puzzle::Board board{};
+        for (int n = 0; n < 81; ++n) {
+            const puzzle::Cell cell = puzzle::ReadingCell(n);
+            board[cell.x][cell.y] = line[n] >= '1' && line[n] <= '9' ? line[n] - '0' : 0;
+        }
+        puzzles.push_back(board);
+    }
+    return puzzles;
+}
+
+// The count of solutions on each puzzle of a file: the best of the rounds
+// for each puzzle, then the median and the largest of those, in microseconds.
+void CountSolutions(benchmark::State& state, const char* file) {
+    const std::vector<puzzle::Board> puzzles = Puzzles(file);
+    if (puzzles.empty()) return state.SkipWithError("no puzzles");
+    std::vector<double> best(puzzles.size(), std::numeric_limits<double>::infinity());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < puzzles.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(puzzle::CountSolutions(puzzles[i]));
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+            best[i] = std::min(best[i], took.count());
+        }
+    }
+    std::sort(best.begin(), best.end());
+    state.counters["median_us"] = best[best.size() / 2];
+    state.counters["max_us"] = best.back();
+    state.counters["puzzles"] = static_cast<double>(puzzles.size());
+}
+
+BENCHMARK_CAPTURE(CountSolutions, qqwing_expert, "qqwing_expert.txt")
+    ->Name("Solutions/qqwing_expert")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountSolutions, hard, "hard.txt")
+    ->Name("Solutions/known_hard")
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(SolveExample<puzzle::SolveProblem>)->Name("Solve/shipped/example")->DenseRange(1, 8);
 BENCHMARK(SolveExample<oracle::SolveProblem>)->Name("Solve/reference/example")->DenseRange(1, 8);

@@ -1,5 +1,5 @@
 // A longer agreement sweep than the test suite runs: the shipped solver against
-// the reference procedure on a million seeded boards.
+// the reference procedure on a million seeded boards, placements and rules too.
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     for (const auto& board : corpus) {
         puzzle::Board shipped = board;
         puzzle::Board reference = board;
-        puzzle::SolveProblem(shipped);
-        oracle::SolveProblem(reference);
-        if (shipped != reference && differing++ < 5)
+        const auto steps = puzzle::SolveSteps(shipped);
+        const auto expected = oracle::SolveSteps(reference);
+        if ((shipped != reference || steps != expected) && differing++ < 5)
             std::printf("differs on %s\n", boards::ToText(board).c_str());
     }
     std::printf("%d boards, %d differ\n", count, differing);

@@ -33,6 +33,33 @@ constexpr Cell BoxCell(int x, int y, int k) { return {x / 3 * 3 + k / 3, y / 3 *
 
 constexpr bool OnBoard(int x, int y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
 
+// The units the rules work on. A row is numbered by its y, a column by its x,
+// a box by its place in reading order (0 top left, 8 bottom right).
+enum class UnitKind { Row, Column, Box };
+struct Unit {
+    UnitKind kind;
+    int index;
+    friend constexpr bool operator==(Unit, Unit) = default;
+};
+
+constexpr Unit RowOf(Cell cell) { return {UnitKind::Row, cell.y}; }
+constexpr Unit ColumnOf(Cell cell) { return {UnitKind::Column, cell.x}; }
+constexpr Unit BoxOf(Cell cell) { return {UnitKind::Box, cell.y / 3 * 3 + cell.x / 3}; }
+
+// The k-th cell (k = 0..8) of a unit: a row from the left, a column from the
+// top, a box in its walk order.
+constexpr Cell UnitCell(Unit unit, int k) {
+    switch (unit.kind) {
+        case UnitKind::Row:
+            return {k, unit.index};
+        case UnitKind::Column:
+            return {unit.index, k};
+        case UnitKind::Box:
+            break;
+    }
+    return BoxCell(unit.index % 3 * 3, unit.index / 3 * 3, k);
+}
+
 void ClearBoard(Board& board);
 
 // Replaces the value v of cell (x, y) by (v + step + 10) mod 10, so +1 steps

@@ -2,6 +2,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "tables.h"
 
 namespace puzzle {
 
@@ -9,44 +13,8 @@ namespace {
 
 using Mask = std::uint16_t;
 constexpr Mask kAllDigits = 0x1ff;
-constexpr int kUnits = 27;
-
-// Units 0..8 are the rows, 9..17 the columns, 18..26 the boxes.
-struct Tables {
-    std::array<std::array<std::uint8_t, 3>, kCells> unitsOf{};
-    std::array<std::array<std::uint8_t, kSize>, kUnits> cellsOf{};
-    std::array<std::array<std::uint8_t, 20>, kCells> peersOf{};
-};
-
-constexpr Tables MakeTables() {
-    Tables t;
-    for (int i = 0; i < kCells; ++i) {
-        const Cell c = CellAt(i);
-        t.unitsOf[i] = {static_cast<std::uint8_t>(c.y), static_cast<std::uint8_t>(9 + c.x),
-                        static_cast<std::uint8_t>(18 + c.x / 3 * 3 + c.y / 3)};
-    }
-    for (int k = 0; k < kSize; ++k) {
-        for (int j = 0; j < kSize; ++j) {
-            t.cellsOf[k][j] = static_cast<std::uint8_t>(LinearIndex(j, k));
-            t.cellsOf[9 + k][j] = static_cast<std::uint8_t>(LinearIndex(k, j));
-            const Cell b = BoxCell(k / 3 * 3, k % 3 * 3, j);
-            t.cellsOf[18 + k][j] = static_cast<std::uint8_t>(LinearIndex(b.x, b.y));
-        }
-    }
-    for (int i = 0; i < kCells; ++i) {
-        int n = 0;
-        for (int q = 0; q < kCells; ++q) {
-            if (q == i) continue;
-            bool shares = false;
-            for (auto u : t.unitsOf[i])
-                for (auto v : t.unitsOf[q]) shares = shares || u == v;
-            if (shares) t.peersOf[i][n++] = static_cast<std::uint8_t>(q);
-        }
-    }
-    return t;
-}
-
-constexpr Tables kTables = MakeTables();
+using tables::kTables;
+using tables::kUnits;
 
 // Candidates and per-unit counts are kept up to date placement by placement, and
 // so is the set of cells that have a single; the next placement is then just the
@@ -73,11 +41,28 @@ public:
         for (int i = 0; i < kCells; ++i) Recheck(i);
     }
 
-    void Run() {
-        while (pending_[0] != 0 || pending_[1] != 0) {
-            const int i =
-                pending_[0] != 0 ? std::countr_zero(pending_[0]) : 64 + std::countr_zero(pending_[1]);
-            Place(i, DigitFor(i));
+    // The placement the procedure makes next, if any.
+    std::optional<Step> Next() const {
+        if (pending_[0] == 0 && pending_[1] == 0) return std::nullopt;
+        const int i = pending_[0] != 0 ? std::countr_zero(pending_[0]) : 64 + std::countr_zero(pending_[1]);
+        const Mask hidden = HiddenSingles(i);
+        const int d = std::countr_zero(hidden != 0 ? hidden : candidates_[i]);
+        // For its digit the procedure tests the row, then the column, then the
+        // box; the naked single only after all nine digits.
+        Rule rule = Rule::NakedSingle;
+        if (hidden != 0) {
+            const auto& u = kTables.unitsOf[i];
+            rule = once_[u[0]] & Bit(d)   ? Rule::HiddenInRow
+                   : once_[u[1]] & Bit(d) ? Rule::HiddenInColumn
+                                          : Rule::HiddenInBox;
+        }
+        return Step{CellAt(i), d + 1, rule};
+    }
+
+    void Run(std::vector<Step>* steps) {
+        while (const std::optional<Step> step = Next()) {
+            Place(LinearIndex(step->cell.x, step->cell.y), step->digit - 1);
+            if (steps) steps->push_back(*step);
         }
     }
 
@@ -97,11 +82,6 @@ private:
     }
 
     bool HasSingle(int i) const { return HiddenSingles(i) != 0 || std::popcount(candidates_[i]) == 1; }
-
-    int DigitFor(int i) const {
-        const Mask hidden = HiddenSingles(i);
-        return std::countr_zero(hidden != 0 ? hidden : candidates_[i]);
-    }
 
     void SetPending(int i, bool on) {
         const auto bit = std::uint64_t{1} << (i % 64);
@@ -160,8 +140,32 @@ private:
 
 void SolveProblem(Board& board) {
     Solver solver(board);
-    solver.Run();
+    solver.Run(nullptr);
     solver.CopyTo(board);
+}
+
+std::vector<Step> SolveSteps(Board& board) {
+    std::vector<Step> steps;
+    Solver solver(board);
+    solver.Run(&steps);
+    solver.CopyTo(board);
+    return steps;
+}
+
+std::optional<Step> NextStep(const Board& board) { return Solver(board).Next(); }
+
+std::optional<Unit> UnitOf(const Step& step) {
+    switch (step.rule) {
+        case Rule::HiddenInRow:
+            return RowOf(step.cell);
+        case Rule::HiddenInColumn:
+            return ColumnOf(step.cell);
+        case Rule::HiddenInBox:
+            return BoxOf(step.cell);
+        case Rule::NakedSingle:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace puzzle

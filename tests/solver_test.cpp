@@ -6,6 +6,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "puzzle/candidates.h"
 #include "puzzle/check.h"
 #include "puzzle/examples.h"
 #include "puzzle/solver.h"
@@ -174,6 +175,69 @@ TEST(SolveProblem, BoardsWithRepeatsStayInRange) {
         if (HasFatalFailure()) return;
         for (const auto& column : Solved(board))
             for (auto cell : column) ASSERT_TRUE(cell >= 0 && cell <= 9);
+    }
+}
+
+// Whether a step's reason holds on the board as it was just before the step:
+// the digit is a candidate of the cell, and its only one, or the digit can go
+// nowhere else in the unit.
+testing::AssertionResult ReasonHolds(const Board& before, const puzzle::Step& step) {
+    const puzzle::Digits bit = puzzle::DigitBit(step.digit);
+    const puzzle::Digits candidates = puzzle::CandidatesOf(before, step.cell);
+    if ((candidates & bit) == 0) return testing::AssertionFailure() << "not a candidate";
+    const auto unit = puzzle::UnitOf(step);
+    if (!unit) {
+        if (candidates == bit) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "other candidates: " << candidates;
+    }
+    for (int k = 0; k < 9; ++k) {
+        const puzzle::Cell other = puzzle::UnitCell(*unit, k);
+        if (other == step.cell) continue;
+        if (before[other.x][other.y] == step.digit || (puzzle::CandidatesOf(before, other) & bit))
+            return testing::AssertionFailure() << "also possible at " << other.x << "," << other.y;
+    }
+    return testing::AssertionSuccess();
+}
+
+void ExpectStepsOfTheReference(const Board& board) {
+    Board shipped = board;
+    Board reference = board;
+    const std::vector<puzzle::Step> steps = puzzle::SolveSteps(shipped);
+    const std::vector<puzzle::Step> expected = oracle::SolveSteps(reference);
+    ASSERT_EQ(shipped, Solved(board)) << "the steps changed the result";
+    ASSERT_EQ(shipped, reference);
+    ASSERT_EQ(steps.size(), expected.size()) << boards::ToText(board);
+    Board at = board;
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+        const puzzle::Step& step = steps[n];
+        ASSERT_EQ(step, expected[n]) << "step " << n << " of " << boards::ToText(board) << ": ("
+                                     << step.cell.x << "," << step.cell.y << ") " << step.digit << " by rule "
+                                     << static_cast<int>(step.rule) << ", expected (" << expected[n].cell.x
+                                     << "," << expected[n].cell.y << ") " << expected[n].digit << " by rule "
+                                     << static_cast<int>(expected[n].rule);
+        ASSERT_TRUE(ReasonHolds(at, step)) << "step " << n << " of " << boards::ToText(board);
+        // The next placement on the board as it now is, as a hint asks for it.
+        ASSERT_EQ(puzzle::NextStep(at), step) << "step " << n << " of " << boards::ToText(board);
+        at[step.cell.x][step.cell.y] = step.digit;
+    }
+    EXPECT_EQ(puzzle::NextStep(at), std::nullopt);
+}
+
+TEST(SolveSteps, NamedBoardsGiveTheStepsOfTheReference) {
+    for (const SolveCase& c : kSolveCases) {
+        SCOPED_TRACE(c.name);
+        ExpectStepsOfTheReference(c.given);
+    }
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE("example " + std::to_string(n));
+        ExpectStepsOfTheReference(boards::Example(n));
+    }
+}
+
+TEST(SolveSteps, TwentyThousandBoardsGiveTheStepsOfTheReference) {
+    for (const Board& board : boards::MixedCorpus(20261217, 20000)) {
+        ExpectStepsOfTheReference(board);
+        if (HasFatalFailure()) return;
     }
 }
 

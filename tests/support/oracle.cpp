@@ -20,14 +20,15 @@ bool PeerConflict(const Work& work, int x, int y, int d) {
     return false;
 }
 
-void Place(Work& work, Candidates& cand, int x, int y, int n) {
+void Place(Work& work, Candidates& cand, int x, int y, int n, puzzle::Rule rule, puzzle::Step& step) {
     for (int d = 0; d < 9; ++d) cand[x][y][d] = 0;
     cand[x][y][n] = 1;
     work[x][y] = n + 1;
+    step = {{x, y}, n + 1, rule};
 }
 
-// Phase B: returns true after one placement.
-bool PlaceOneSingle(Work& work, Candidates& cand) {
+// Phase B: returns true after one placement, which it describes in step.
+bool PlaceOneSingle(Work& work, Candidates& cand, puzzle::Step& step) {
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             if (work[x][y] != 0) continue;
@@ -36,14 +37,14 @@ bool PlaceOneSingle(Work& work, Candidates& cand) {
                 for (int l = 0; l < 9; ++l)
                     if (l != x && cand[l][y][n]) elsewhere = true;
                 if (!elsewhere && cand[x][y][n]) {
-                    Place(work, cand, x, y, n);
+                    Place(work, cand, x, y, n, puzzle::Rule::HiddenInRow, step);
                     return true;
                 }
                 elsewhere = false;
                 for (int l = 0; l < 9; ++l)
                     if (l != y && cand[x][l][n]) elsewhere = true;
                 if (!elsewhere && cand[x][y][n]) {
-                    Place(work, cand, x, y, n);
+                    Place(work, cand, x, y, n, puzzle::Rule::HiddenInColumn, step);
                     return true;
                 }
                 elsewhere = false;
@@ -53,7 +54,7 @@ bool PlaceOneSingle(Work& work, Candidates& cand) {
                     if ((bx != x || by != y) && cand[bx][by][n]) elsewhere = true;
                 }
                 if (!elsewhere && cand[x][y][n]) {
-                    Place(work, cand, x, y, n);
+                    Place(work, cand, x, y, n, puzzle::Rule::HiddenInBox, step);
                     return true;
                 }
             }
@@ -66,7 +67,7 @@ bool PlaceOneSingle(Work& work, Candidates& cand) {
                 }
             }
             if (count == 1) {
-                Place(work, cand, x, y, last);
+                Place(work, cand, x, y, last, puzzle::Rule::NakedSingle, step);
                 return true;
             }
         }
@@ -76,7 +77,8 @@ bool PlaceOneSingle(Work& work, Candidates& cand) {
 
 }  // namespace
 
-void SolveProblem(puzzle::Board& board) {
+std::vector<puzzle::Step> SolveSteps(puzzle::Board& board) {
+    std::vector<puzzle::Step> steps;
     Work work;
     Candidates cand;
     for (int x = 0; x < 9; ++x) {
@@ -93,10 +95,15 @@ void SolveProblem(puzzle::Board& board) {
                 if (work[x][y] == 0)
                     for (int d = 0; d < 9; ++d)
                         if (cand[x][y][d] && PeerConflict(work, x, y, d)) cand[x][y][d] = 0;
-        placed = PlaceOneSingle(work, cand);
+        puzzle::Step step{};
+        placed = PlaceOneSingle(work, cand, step);
+        if (placed) steps.push_back(step);
     }
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) board[x][y] = work[x][y];
+    return steps;
 }
+
+void SolveProblem(puzzle::Board& board) { SolveSteps(board); }
 
 }  // namespace oracle

@@ -1,0 +1,94 @@
+#include "explain.h"
+
+#include "check.h"
+#include "solutions.h"
+
+namespace puzzle {
+
+namespace {
+
+std::string Number(int n) { return std::to_string(n); }
+
+}  // namespace
+
+std::string CellName(Cell cell) { return Number(cell.y + 1) + "行" + Number(cell.x + 1) + "列"; }
+
+std::string UnitName(Unit unit) {
+    switch (unit.kind) {
+        case UnitKind::Row:
+            return Number(unit.index + 1) + "番目の横一列";
+        case UnitKind::Column:
+            return Number(unit.index + 1) + "番目の縦一列";
+        case UnitKind::Box:
+            break;
+    }
+    return "左から" + Number(unit.index % 3 + 1) + "番目、上から" + Number(unit.index / 3 + 1) +
+           "番目の『３ｘ３ボックス』";
+}
+
+std::string DigitList(Digits digits) {
+    std::string list;
+    for (int d = 1; d <= kSize; ++d) {
+        if ((digits & DigitBit(d)) == 0) continue;
+        if (!list.empty()) list += ' ';
+        list += Number(d);
+    }
+    return list;
+}
+
+std::string ReasonText(const Step& step) {
+    const std::string digit = Number(step.digit);
+    const std::string head = CellName(step.cell) + "は" + digit + "：";
+    if (const auto unit = UnitOf(step))
+        return head + UnitName(*unit) + "で" + digit + "が入るのはこのマスだけです";
+    return head + "このマスに入る数字は" + digit + "だけです";
+}
+
+std::string LookText(const Step& step) {
+    if (const auto unit = UnitOf(step)) return UnitName(*unit) + "に、入るマスが一つしかない数字があります";
+    return CellName(step.cell) + "に入る数字は一つだけです";
+}
+
+std::string CandidatesText(Digits candidates) {
+    return candidates == 0 ? "候補なし" : "候補：" + DigitList(candidates);
+}
+
+Verdict Judge(const Board& board) {
+    if (auto problem = FindProblem(board)) return {std::move(*problem), {}, {}};
+    int empty = 0;
+    std::optional<Cell> stuck;
+    for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kSize; ++y) {
+            if (board[x][y] != 0) continue;
+            ++empty;
+            if (!stuck && CandidatesOf(board, {x, y}) == 0) stuck = Cell{x, y};
+        }
+    if (empty == 0) return {"完成しています", {}, {}};
+    if (stuck) return {CellName(*stuck) + "に入る数字がありません", stuck, {}};
+    for (int d = 1; d <= kSize; ++d)
+        for (const UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box})
+            for (int index = 0; index < kSize; ++index) {
+                const Unit unit{kind, index};
+                if (PlacedIn(board, unit) & DigitBit(d)) continue;
+                bool somewhere = false;
+                for (int k = 0; k < kSize && !somewhere; ++k)
+                    somewhere = CandidatesOf(board, UnitCell(unit, k)) & DigitBit(d);
+                if (!somewhere)
+                    return {UnitName(unit) + "に" + Number(d) + "の入るマスがありません", {}, unit};
+            }
+    const char* count = "";
+    switch (CountSolutions(board)) {
+        case Solutions::None:
+            count = "解はありません";
+            break;
+        case Solutions::One:
+            count = "解は一つだけあります";
+            break;
+        case Solutions::Many:
+            count = "解が二つ以上あります";
+            break;
+    }
+    return {"一つに決まるマスはもうありません（空きマス" + Number(empty) + "）\n" + count, {}, {}};
+}
+
+}  // namespace puzzle

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the helper says about a board, in the words of the check's messages:
+// cells as "3行5列", rows as "3番目の横一列", columns as "5番目の縦一列" and boxes
+// as "左から2番目、上から1番目の『３ｘ３ボックス』". Digits are half-width.
+
+#include <optional>
+#include <string>
+
+#include "board.h"
+#include "candidates.h"
+#include "solver.h"
+
+namespace puzzle {
+
+std::string CellName(Cell cell);
+std::string UnitName(Unit unit);
+
+// The digits in order, separated by spaces: "1 4 7".
+std::string DigitList(Digits digits);
+
+// Why the step's digit goes into its cell:
+// "3行5列は7：このマスに入る数字は7だけです" for a naked single,
+// "3行5列は7：3番目の横一列で7が入るのはこのマスだけです" for a hidden one.
+std::string ReasonText(const Step& step);
+
+// Where to look for the step, without giving it away: its unit
+// ("3番目の横一列に、入るマスが一つしかない数字があります"), or for a naked
+// single its cell ("3行5列に入る数字は一つだけです").
+std::string LookText(const Step& step);
+
+// An empty cell's candidates: "候補：1 4 7", or "候補なし".
+std::string CandidatesText(Digits candidates);
+
+// What can be said of a board once no single is left, with the cell or the
+// unit it points at, if any.
+struct Verdict {
+    std::string text;
+    std::optional<Cell> cell;
+    std::optional<Unit> unit;
+};
+
+// In this order: the check's message for a repeated digit; "完成しています"
+// for a full board; the first cell, column by column, that can take no digit;
+// the first digit, from 1, that has no place in a row, then a column, then a
+// box; otherwise how many empty cells are left and how many solutions the
+// board has.
+Verdict Judge(const Board& board);
+
+}  // namespace puzzle
