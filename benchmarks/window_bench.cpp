@@ -10,6 +10,8 @@
 
 #include "problem_file/ProblemFile.h"
 #include "problem_file/ProblemFormat.h"
+#include "puzzle/check.h"
+#include "puzzle/solver.h"
 #include "puzzle/text.h"
 #include "support/boards.h"
 #include "ui/MainUnit.h"
@@ -35,6 +37,59 @@ void ExecuteExample(benchmark::State& state) {
     }
 }
 BENCHMARK(ExecuteExample)->Name("Execute/example")->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+
+// Execute as it was before it kept its reasons: the check, the plain solve and
+// the repaint, side by side with the command itself.
+void ExecuteWithoutReasons(benchmark::State& state) {
+    TfrmMain form;
+    ShowAndWait(form);
+    const puzzle::Board given = boards::Example(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        form.Board = given;
+        if (puzzle::CheckProblem(form.Board, [](std::string_view) {})) puzzle::SolveProblem(form.Board);
+        form.DrawBoard();
+    }
+}
+BENCHMARK(ExecuteWithoutReasons)
+    ->Name("Execute/without_reasons/example")
+    ->DenseRange(1, 8)
+    ->Unit(benchmark::kMicrosecond);
+
+// A hint press through to the repaint of its frame and its note: the first
+// level of the next step, and a verdict that counts the solutions of a board
+// the singles cannot finish.
+void HintPress(benchmark::State& state) {
+    TfrmMain form;
+    ShowAndWait(form);
+    puzzle::Board board = boards::Example(3);
+    if (state.range(0) == 1) {
+        board = boards::FromRows({"800000000", "003600000", "070090200", "050007000", "000045700",
+                                  "000100030", "001000068", "008500010", "090000400"});
+        puzzle::SolveProblem(board);
+    }
+    form.Board = board;
+    form.DrawBoard();
+    for (auto _ : state) {
+        form.Hint();
+        QCoreApplication::processEvents();
+        form.EndHint();
+    }
+}
+BENCHMARK(HintPress)->Name("Hint/next_step")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HintPress)->Name("Hint/verdict_with_count")->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of a change, each through to the repaint.
+void UndoRedo(benchmark::State& state) {
+    TfrmMain form;
+    ShowAndWait(form);
+    form.mnuExample1Click();
+    form.btnExecuteClick();
+    for (auto _ : state) {
+        form.Undo();
+        form.Redo();
+    }
+}
+BENCHMARK(UndoRedo)->Name("Undo/undo_and_redo")->Unit(benchmark::kMicrosecond);
 
 // A digit typed on the focused board, through the key handler to the repaint.
 void TypeOnTheBoard(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include "problem_file/ProblemFormat.h"
 #include "puzzle/check.h"
 #include "puzzle/examples.h"
+#include "puzzle/explain.h"
 #include "puzzle/solver.h"
 #include "puzzle/text.h"
 
@@ -48,7 +50,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     CreateLayout();
     CreateMenus();
-    AddClipboardKeys();
+    AddWindowKeys();
     setAcceptDrops(true);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     PlaceFrame(this, QPoint(227, 107));
@@ -91,6 +93,9 @@ void TfrmMain::CreateLayout() {
 
     btnExecute = new QPushButton(QStringLiteral("実行(&E)"), client);
     btnExecute->setObjectName(QStringLiteral("btnExecute"));
+    // Where the keys beyond the buttons and menus are told.
+    btnExecute->setToolTip(
+        QStringLiteral("実行 (Alt+E)\nヒント (Ctrl+H)\n元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)"));
     btnExecute->setGeometry(208, 296, 75, 25);
     connect(btnExecute, &QPushButton::clicked, this, &TfrmMain::btnExecuteClick);
 
@@ -109,6 +114,31 @@ QAction* TfrmMain::AddItem(QMenu* menu, const char* name, const QString& caption
     connect(item, &QAction::triggered, this, handler);
     menu->addAction(item);
     return item;
+}
+
+QAction* TfrmMain::AddKey(QWidget* owner, const char* name, const QList<QKeySequence>& keys,
+                          void (TfrmMain::*handler)()) {
+    auto* action = new QAction(owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    // A key of the board works only while the board has the focus.
+    if (owner != this) action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    owner->addAction(action);
+    return action;
+}
+
+void TfrmMain::AddWindowKeys() {
+    AddKey(this, "actHint", {QKeySequence(Qt::CTRL | Qt::Key_H)}, &TfrmMain::Hint);
+    AddKey(imgDisplay, "actBoardHint", {QKeySequence(Qt::Key_H)}, &TfrmMain::Hint);
+    actEndHint = AddKey(this, "actEndHint", {QKeySequence(Qt::Key_Escape)}, &TfrmMain::EndHint);
+    // Esc is the hint's only while one is shown.
+    actEndHint->setEnabled(false);
+    AddKey(this, "actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TfrmMain::Undo);
+    AddKey(this, "actRedo",
+           {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+           &TfrmMain::Redo);
+    AddClipboardKeys();
 }
 
 void TfrmMain::AddClipboardKeys() {
@@ -206,30 +236,36 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 
 void TfrmMain::FormCreate() { DrawBoard(); }
 
-void TfrmMain::DrawBoard() { imgDisplay->SetBoard(Board); }
+void TfrmMain::DrawBoard() { imgDisplay->SetBoard(Board, reasons_); }
 
 void TfrmMain::Execute() {
+    const Position before = Here();
+    puzzle::Reasons reasons = reasons_;
     const bool valid = puzzle::CheckProblem(Board, [this](std::string_view text) {
         ShowMessage(this, QString::fromUtf8(text.data(), qsizetype(text.size())));
     });
-    if (valid) puzzle::SolveProblem(Board);
-    DrawBoard();
+    if (valid)
+        for (const puzzle::Step& step : puzzle::SolveSteps(Board))
+            reasons[puzzle::LinearIndex(step.cell.x, step.cell.y)] = step;
+    Finish(before, reasons);
 }
 
 void TfrmMain::btnExecuteClick() { Execute(); }
 void TfrmMain::mnuExecuteClick() { Execute(); }
 
 void TfrmMain::Clear() {
+    const Position before = Here();
     puzzle::ClearBoard(Board);
-    DrawBoard();
+    Finish(before);
 }
 
 void TfrmMain::btnClearClick() { Clear(); }
 void TfrmMain::mnuClearClick() { Clear(); }
 
 void TfrmMain::LoadExample(std::string_view text) {
+    const Position before = Here();
     puzzle::LoadExample(Board, text);
-    DrawBoard();
+    Finish(before);
 }
 
 void TfrmMain::mnuExample1Click() { LoadExample(puzzle::ExampleProblems[0]); }
@@ -251,6 +287,7 @@ void TfrmMain::ReadProblemFile() {
 }
 
 void TfrmMain::OpenProblem(const QByteArray& path) {
+    const Position before = Here();
     switch (problem_file::LoadProblem(path, Board)) {
         case problem_file::LoadResult::Loaded:
             break;
@@ -264,7 +301,7 @@ void TfrmMain::OpenProblem(const QByteArray& path) {
             ShowMessage(this, kDamaged);
             break;
     }
-    DrawBoard();
+    Finish(before);
 }
 
 void TfrmMain::WriteProblemFile() {
@@ -291,8 +328,9 @@ void TfrmMain::PasteProblem(const QString& text) {
         ShowMessage(this, kNotAPuzzle);
         return;
     }
+    const Position before = Here();
     Board = *pasted;
-    DrawBoard();
+    Finish(before);
 }
 
 void TfrmMain::CopyProblem() {
@@ -337,17 +375,99 @@ void TfrmMain::mnuAboutClick() {
 }
 
 void TfrmMain::imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, puzzle::Cell cell) {
+    const Position before = Here();
     const int step = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? -1 : 0;
     puzzle::CycleCell(Board, cell.x, cell.y, step);
-    DrawBoard();
+    Finish(before);
 }
 
 void TfrmMain::imgDisplayKeyDown(puzzle::Cell cell, int value) {
+    const Position before = Here();
     Board[cell.x][cell.y] = value;
-    DrawBoard();
+    Finish(before);
 }
 
 void TfrmMain::imgDisplayKeyStep(puzzle::Cell cell, int step) {
+    const Position before = Here();
     puzzle::CycleCell(Board, cell.x, cell.y, step);
+    Finish(before);
+}
+
+TfrmMain::Position TfrmMain::Here() const { return {Board, reasons_}; }
+
+void TfrmMain::Finish(const Position& before, const puzzle::Reasons& reasons) {
+    if (Board != before.board) {
+        history_.Record(before);
+        reasons_ = reasons;
+        EndHint();
+    }
     DrawBoard();
+}
+
+void TfrmMain::Restore(const std::optional<Position>& position) {
+    if (!position) return;
+    Board = position->board;
+    reasons_ = position->reasons;
+    EndHint();
+    DrawBoard();
+}
+
+void TfrmMain::Undo() { Restore(history_.Undo(Here())); }
+void TfrmMain::Redo() { Restore(history_.Redo(Here())); }
+
+void TfrmMain::ShowNote(const QString& text) {
+    QToolTip::showText(imgDisplay->mapToGlobal(QPoint(TBoardView::kBoardPixels, 0)), text, imgDisplay);
+}
+
+void TfrmMain::EndHint() {
+    if (!hint_) return;
+    hint_.reset();
+    actEndHint->setEnabled(false);
+    imgDisplay->SetHighlight({});
+    QToolTip::hideText();
+}
+
+void TfrmMain::Hint() {
+    // A board whose digits repeat has no next step: the check says where.
+    if (const auto problem = puzzle::FindProblem(Board)) {
+        EndHint();
+        return ShowNote(QString::fromStdString(*problem));
+    }
+    if (hint_ && hint_->step) {
+        ++hint_->level;
+    } else {
+        const auto step = puzzle::NextStep(Board);
+        hint_ = HintState{step, 1};
+        actEndHint->setEnabled(true);
+        if (!step) {
+            const puzzle::Verdict verdict = puzzle::Judge(Board);
+            imgDisplay->SetHighlight({verdict.cell, verdict.unit});
+            return ShowNote(QString::fromStdString(verdict.text));
+        }
+    }
+    const puzzle::Step step = *hint_->step;
+    const QString reason = QString::fromStdString(puzzle::ReasonText(step));
+    switch (hint_->level) {
+        case 1: {
+            const auto unit = puzzle::UnitOf(step);
+            imgDisplay->SetHighlight({unit ? std::nullopt : std::optional(step.cell), unit});
+            return ShowNote(QString::fromStdString(puzzle::LookText(step)));
+        }
+        case 2:
+            imgDisplay->SetHighlight({step.cell, std::nullopt});
+            return ShowNote(reason);
+        default: {
+            const Position before = Here();
+            puzzle::Reasons reasons = reasons_;
+            reasons[puzzle::LinearIndex(step.cell.x, step.cell.y)] = step;
+            Board[step.cell.x][step.cell.y] = step.digit;
+            Finish(before, reasons);
+            ShowNote(reason);
+        }
+    }
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndHint();
+    QMainWindow::changeEvent(event);
 }

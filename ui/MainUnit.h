@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <optional>
 #include <string_view>
 
 #include "puzzle/board.h"
+#include "puzzle/history.h"
+#include "puzzle/solver.h"
 
 class QAction;
 class QFrame;
@@ -38,6 +41,18 @@ public:
     // Puts the board on the clipboard as the 81 digits a save writes.
     void CopyProblem();
 
+    // Why the board's placed digits are there, while the board is as the
+    // placements left it.
+    const puzzle::Reasons& Reasons() const { return reasons_; }
+
+    // A hint about the solver's next placement on the board, one level further
+    // with each call: where to look, then the cell and why, then the digit
+    // placed. Once no placement is left, what can be said of the board.
+    void Hint();
+    void EndHint();
+    void Undo();
+    void Redo();
+
 public slots:
     void FormCreate();
     void btnExecuteClick();
@@ -62,6 +77,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -70,7 +86,24 @@ private:
     void CreateLayout();
     void CreateMenus();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TfrmMain::*handler)());
+    QAction* AddKey(QWidget* owner, const char* name, const QList<QKeySequence>& keys,
+                    void (TfrmMain::*handler)());
+    void AddWindowKeys();
     void AddClipboardKeys();
+
+    // The board and its reasons, as a step of undo keeps them.
+    struct Position {
+        puzzle::Board board;
+        puzzle::Reasons reasons;
+    };
+    Position Here() const;
+    // Ends a command that may have changed the board: a change becomes a step
+    // of undo, takes the reasons given (none unless placements made it) and
+    // ends a hint. Then the board is drawn, changed or not.
+    void Finish(const Position& before, const puzzle::Reasons& reasons = {});
+    void Restore(const std::optional<Position>& position);
+    // A note beside the board, as a tooltip, which screen readers read too.
+    void ShowNote(const QString& text);
     void Execute();
     void Clear();
     void LoadExample(std::string_view text);
@@ -82,5 +115,16 @@ private:
     TBoardView* imgDisplay = nullptr;
     QPushButton* btnExecute = nullptr;
     QPushButton* btnClear = nullptr;
+    QAction* actEndHint = nullptr;
     bool iconRequested_ = false;
+
+    puzzle::Reasons reasons_{};
+    puzzle::History<Position> history_{1000};
+    // The hint being given: its step and how far it has gone; no step while
+    // a verdict is shown.
+    struct HintState {
+        std::optional<puzzle::Step> step;
+        int level;
+    };
+    std::optional<HintState> hint_;
 };

@@ -66,3 +66,25 @@ focused = wait_for("no cell has focus", lambda: next(
 if focused.name != "2行2列 3":
     sys.exit(f"FAIL: the focused cell is {focused.name!r}")
 print("typed 7 and 3: read back as 1行1列 7 and 2行2列 3, the cursor on 2行2列")
+
+# Two undos take the digits back; a hint on the empty board is a note that a
+# screen reader finds as a tool tip.
+keys("ctrl+z", "ctrl+z")
+wait_for("undo was not read back", lambda: True if cell(table, 0, 0).name == "1行1列 空き" else None)
+keys("h")
+verdict = "一つに決まるマスはもうありません（空きマス81）\n解が二つ以上あります"
+
+
+def note():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None:
+            continue
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and child.getRole() == pyatspi.ROLE_TOOL_TIP:
+                return child.name
+    return None
+
+
+wait_for(f"no note {verdict!r}; the note is {note()!r}", lambda: True if note() == verdict else None)
+print("undo, undo, H: the digits gone and the verdict read as a tool tip")

@@ -6,16 +6,16 @@
 #include <map>
 
 #include "BoardView.h"
+#include "puzzle/explain.h"
 
 namespace {
 
 using puzzle::ReadingCell;
 using puzzle::ReadingIndex;
 
-// Rows from the top and columns from the left, from 1.
 QString CellName(puzzle::Cell cell, int value) {
-    const QString where = QStringLiteral("%1行%2列 ").arg(cell.y + 1).arg(cell.x + 1);
-    return where + (value == 0 ? QStringLiteral("空き") : QString::number(value));
+    return QString::fromStdString(puzzle::CellName(cell)) + u' ' +
+           (value == 0 ? QStringLiteral("空き") : QString::number(value));
 }
 
 class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -31,8 +31,10 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !isValid()) return {};
-        return CellName(cell_, board_->Board()[cell_.x][cell_.y]);
+        if (!isValid()) return {};
+        if (t == QAccessible::Name) return CellName(cell_, board_->Board()[cell_.x][cell_.y]);
+        if (t == QAccessible::Description) return board_->CellNote(cell_);
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {

@@ -1,12 +1,17 @@
 #include "BoardView.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 
 #include "CellImages.h"
+#include "puzzle/candidates.h"
+#include "puzzle/check.h"
+#include "puzzle/explain.h"
 
 namespace {
 
@@ -19,6 +24,12 @@ constexpr int CellEdge(int i) { return TBoardView::kCellPixels * i; }
 void FillLine(QPainter& painter, bool vertical, int at, const QColor& colour) {
     constexpr int kLength = TBoardView::kBoardPixels;
     painter.fillRect(vertical ? QRect(at, 0, 1, kLength) : QRect(0, at, kLength, 1), colour);
+}
+
+// A frame two pixels wide just inside the rectangle.
+void FillFrame(QPainter& painter, const QRect& area, const QColor& colour) {
+    const QRegion frame = QRegion(area).subtracted(QRegion(area.adjusted(2, 2, -2, -2)));
+    for (const QRect& part : frame) painter.fillRect(part, colour);
 }
 
 void SendFocus(QWidget* view, puzzle::Cell cell) {
@@ -61,10 +72,27 @@ TBoardView::TBoardView(QWidget* parent) : QWidget(parent), images_(new TCellImag
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TBoardView::SetBoard(const puzzle::Board& board) {
+void TBoardView::SetBoard(const puzzle::Board& board, const puzzle::Reasons& reasons) {
     const puzzle::Board before = std::exchange(board_, board);
+    reasons_ = reasons;
     repaint();
     SendChanges(this, before, board_);
+}
+
+QString TBoardView::CellNote(puzzle::Cell cell) const {
+    if (puzzle::FindProblem(board_)) return {};
+    const int value = board_[cell.x][cell.y];
+    if (value == 0) return QString::fromStdString(puzzle::CandidatesText(puzzle::CandidatesOf(board_, cell)));
+    // A reason speaks only for the digit it placed.
+    const auto& reason = reasons_[puzzle::LinearIndex(cell.x, cell.y)];
+    if (reason && reason->digit == value) return QString::fromStdString(puzzle::ReasonText(*reason));
+    return {};
+}
+
+void TBoardView::SetHighlight(const Highlight& highlight) {
+    if (highlight == highlight_) return;
+    highlight_ = highlight;
+    update();
 }
 
 void TBoardView::SetCursor(puzzle::Cell cell) {
@@ -77,6 +105,11 @@ void TBoardView::SetCursor(puzzle::Cell cell) {
 
 QRect TBoardView::CellRect(puzzle::Cell cell) {
     return QRect(CellEdge(cell.x), CellEdge(cell.y), kCellPixels, kCellPixels);
+}
+
+QRect TBoardView::UnitRect(puzzle::Unit unit) {
+    // The unit's first and last cells span it.
+    return CellRect(puzzle::UnitCell(unit, 0)).united(CellRect(puzzle::UnitCell(unit, puzzle::kSize - 1)));
 }
 
 std::optional<puzzle::Cell> TBoardView::CellUnder(QPoint pixel) {
@@ -108,13 +141,24 @@ void TBoardView::paintEvent(QPaintEvent*) {
         FillLine(painter, true, edge, Qt::black);
         FillLine(painter, false, edge, Qt::black);
     }
-    if (hasFocus()) {
-        // The cell's own border, two pixels wide; the digit keeps its margin
-        // clear of it.
-        const QRect cell = CellRect(cursor_);
-        const QRegion frame = QRegion(cell).subtracted(QRegion(cell.adjusted(2, 2, -2, -2)));
-        for (const QRect& part : frame) painter.fillRect(part, kCursorColour);
+    // The cell's own border; the digit keeps its margin clear of it.
+    if (hasFocus()) FillFrame(painter, CellRect(cursor_), kCursorColour);
+    if (highlight_.unit) FillFrame(painter, UnitRect(*highlight_.unit), kHighlightColour);
+    if (highlight_.cell) FillFrame(painter, CellRect(*highlight_.cell), kHighlightColour);
+}
+
+bool TBoardView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto cell = CellUnder(help->pos());
+    const QString note = cell && rect().contains(help->pos()) ? CellNote(*cell) : QString();
+    if (note.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), note, this, CellRect(*cell));
     }
+    return true;
 }
 
 void TBoardView::keyPressEvent(QKeyEvent* event) {

@@ -5,17 +5,28 @@
 #include <optional>
 
 #include "puzzle/board.h"
+#include "puzzle/solver.h"
 
 class TCellImages;
 
 // The colour of the keyboard cursor's frame, which the grid and the digits
 // never are.
 inline const QColor kCursorColour(0, 90, 200);
+// The colour of the frame a hint or a verdict puts around what it points at.
+inline const QColor kHighlightColour(230, 100, 0);
+
+// What a hint or a verdict points at: a cell, a unit, or nothing.
+struct Highlight {
+    std::optional<puzzle::Cell> cell;
+    std::optional<puzzle::Unit> unit;
+    friend bool operator==(const Highlight&, const Highlight&) = default;
+};
 
 // The board on screen. It shows the copy of the board it was last handed, cell
-// pictures under the grid lines, and while it has the keyboard focus a frame
-// around the cursor's cell. The arrows, Home and End move the cursor; presses
-// and typed values go out as signals about a cell, for the window to apply.
+// pictures under the grid lines, while it has the keyboard focus a frame
+// around the cursor's cell, and the frame of a hint. Each cell tells what it
+// knows as its tooltip. The arrows, Home and End move the cursor; presses and
+// typed values go out as signals about a cell, for the window to apply.
 class TBoardView : public QWidget {
     Q_OBJECT
 
@@ -27,16 +38,25 @@ public:
 
     // What the view shows, until it is handed another board.
     const puzzle::Board& Board() const { return board_; }
-    // Shows the board, repainted at once, and tells a listening screen reader
-    // which cells changed.
-    void SetBoard(const puzzle::Board& board);
+    // Shows the board with the reasons for its placed digits, repainted at
+    // once, and tells a listening screen reader which cells changed.
+    void SetBoard(const puzzle::Board& board, const puzzle::Reasons& reasons = {});
+
+    // What a cell says besides its value: why a placed digit is there, or the
+    // candidates of an empty cell; nothing for a digit that was entered or
+    // loaded, nor for any cell while a digit repeats on the board.
+    QString CellNote(puzzle::Cell cell) const;
+
+    const Highlight& CurrentHighlight() const { return highlight_; }
+    void SetHighlight(const Highlight& highlight);
 
     // The cell the keyboard works on.
     puzzle::Cell Cursor() const { return cursor_; }
     void SetCursor(puzzle::Cell cell);
 
-    // Where a cell lies in the view, in logical pixels.
+    // Where a cell or a unit lies in the view, in logical pixels.
     static QRect CellRect(puzzle::Cell cell);
+    static QRect UnitRect(puzzle::Unit unit);
     // The cell under a pixel of the view. A held button reports presses
     // anywhere: those less than a cell's width past an edge count as the edge
     // cell, those farther out as no cell.
@@ -52,6 +72,7 @@ signals:
     void StepTyped(puzzle::Cell cell, int step);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -63,6 +84,8 @@ private:
     void ReportPress(QMouseEvent* event);
 
     puzzle::Board board_{};
+    puzzle::Reasons reasons_{};
     puzzle::Cell cursor_{0, 0};
+    Highlight highlight_;
     TCellImages* images_;
 };
