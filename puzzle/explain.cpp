@@ -1,5 +1,8 @@
 #include "explain.h"
 
+#include <algorithm>
+#include <array>
+
 #include "check.h"
 #include "solutions.h"
 
@@ -51,6 +54,42 @@ std::string LookText(const Step& step) {
 
 std::string CandidatesText(Digits candidates) {
     return candidates == 0 ? "候補なし" : "候補：" + DigitList(candidates);
+}
+
+std::string UnitQueryText(const Board& board, Unit unit) {
+    // A box is read row by row, as the eye reads it, not in its walk order.
+    std::string text = UnitName(unit) + "：";
+    const Cell first = UnitCell(unit, 0);
+    const Cell last = UnitCell(unit, kSize - 1);
+    bool any = false;
+    for (int y = first.y; y <= last.y; ++y)
+        for (int x = first.x; x <= last.x; ++x) {
+            if (any) text += ' ';
+            any = true;
+            text += board[x][y] == 0 ? "空き" : Number(board[x][y]);
+        }
+    const Digits missing = kAllDigits & ~PlacedIn(board, unit);
+    return text + "／足りない数字：" + (missing == 0 ? "なし" : DigitList(missing));
+}
+
+std::string CellQueryText(const Board& board, Cell cell) {
+    if (const int value = board[cell.x][cell.y]; value != 0) return CellName(cell) + "は" + Number(value);
+    const Digits candidates = CandidatesOf(board, cell);
+    return CellName(cell) + "の候補：" + (candidates == 0 ? "なし" : DigitList(candidates));
+}
+
+std::string RemainingText(const Board& board) {
+    std::array<int, kSize + 1> placed{};
+    for (const auto& column : board)
+        for (int value : column)
+            if (value >= 1 && value <= kSize) ++placed[value];
+    std::string text = "残り：";
+    for (int d = 1; d <= kSize; ++d) {
+        if (d > 1) text += ' ';
+        // A repeated digit can be placed more than nine times; none is left then.
+        text += Number(d) + "が" + Number(std::max(0, kSize - placed[d]));
+    }
+    return text;
 }
 
 Verdict Judge(const Board& board) {

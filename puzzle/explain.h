@@ -32,6 +32,16 @@ std::string LookText(const Step& step);
 // An empty cell's candidates: "候補：1 4 7", or "候補なし".
 std::string CandidatesText(Digits candidates);
 
+// A unit read out: its cells in reading order, a digit or "空き" each, then the
+// digits it lacks: "3番目の横一列：5 3 空き 空き 7 空き 空き 空き 空き／足りない数字：1 2 4 6 8 9".
+std::string UnitQueryText(const Board& board, Unit unit);
+
+// A cell read out: "3行5列は7", or its candidates, "3行5列の候補：1 4 7".
+std::string CellQueryText(const Board& board, Cell cell);
+
+// How many of each digit are still to be placed: "残り：1が3 2が0 …".
+std::string RemainingText(const Board& board);
+
 // What can be said of a board once no single is left, with the cell or the
 // unit it points at, if any.
 struct Verdict {

@@ -29,7 +29,8 @@ public:
     std::size_t RedoSteps() const { return redo_.size(); }
 
 private:
-    static std::optional<Position> Move(std::deque<Position>& from, std::deque<Position>& to, Position current) {
+    static std::optional<Position> Move(std::deque<Position>& from, std::deque<Position>& to,
+                                        Position current) {
         if (from.empty()) return std::nullopt;
         to.push_back(std::move(current));
         Position back = std::move(from.back());

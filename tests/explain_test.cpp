@@ -216,4 +216,34 @@ TEST(CountSolutions, AgreesWithTheReference) {
     EXPECT_GT(none, 20) << "too few boards without a solution to tell anything";
 }
 
+// Example 1 as drawn: row 0 is ". 6 . 8 . 9 . 3 .", column 0 ". 8 . 2 . 9 . 7 .".
+TEST(Queries, ReadAUnitACellAndWhatIsLeft) {
+    using puzzle::Unit;
+    using puzzle::UnitKind;
+    const Board board = boards::Example(1);
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {puzzle::UnitQueryText(board, {UnitKind::Row, 0}),
+         "1番目の横一列：空き 6 空き 8 空き 9 空き 3 空き／足りない数字：1 2 4 5 7"},
+        {puzzle::UnitQueryText(board, {UnitKind::Column, 0}),
+         "1番目の縦一列：空き 8 空き 2 空き 9 空き 7 空き／足りない数字：1 3 4 5 6"},
+        // A box row by row, not in the order the rules walk it.
+        {puzzle::UnitQueryText(board, {UnitKind::Box, 0}),
+         "左から1番目、上から1番目の『３ｘ３ボックス』：空き 6 空き 8 空き 3 空き 7 空き／足りない数字：1 2 "
+         "4 5 9"},
+        {puzzle::UnitQueryText(kSolution, {UnitKind::Box, 5}),
+         "左から3番目、上から2番目の『３ｘ３ボックス』：9 7 3 8 2 4 5 6 1／足りない数字：なし"},
+        {puzzle::CellQueryText(board, {1, 0}), "1行2列は6"},
+        {puzzle::CellQueryText(board, {0, 0}), "1行1列の候補：1 4 5"},
+        {puzzle::CellQueryText(WithCells(kSolution, {{0, 0, 0}, {1, 0, 1}}), {0, 0}), "1行1列の候補：なし"},
+        {puzzle::RemainingText(board), "残り：1が3 2が5 3が5 4が7 5が5 6が5 7が5 8が1 9が5"},
+        {puzzle::RemainingText(WithCells({}, {{0, 0, 9}, {4, 4, 9}})),
+         "残り：1が9 2が9 3が9 4が9 5が9 6が9 7が9 8が9 9が7"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <bit>
+#include <functional>
+
+#include "puzzle/candidates.h"
 #include "puzzle/text.h"
 #include "support/boards.h"
 
@@ -47,10 +51,113 @@ std::string FullWidth() {
     return text;
 }
 
+// Nine lines of the board's cells, each cell written by the function and the
+// cells of a line joined by sep.
+std::string Rows(const std::function<std::string(char)>& cell, const std::string& sep = "",
+                 const std::string& end = "\n") {
+    std::string text;
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            if (column > 0) text += sep;
+            text += cell(kDigits[static_cast<std::size_t>(row * 9 + column)]);
+        }
+        text += end;
+    }
+    return text;
+}
+
+std::string Plain(char ch) { return std::string(1, ch); }
+std::string FullWidthDigit(char ch) { return std::string("０１２３４５６７８９").substr((ch - '0') * 3, 3); }
+
+// As a Japanese input method types it: full-width digits, ideographic spaces.
+std::string Ime() { return Rows(FullWidthDigit, "\u3000"); }
+
+// Drawn with box-drawing lines.
+std::string BoxDrawn() {
+    std::string text = "┌───────┬───────┬───────┐\n";
+    for (int row = 0; row < 9; ++row) {
+        if (row == 3 || row == 6) text += "├───────┼───────┼───────┤\n";
+        text += "│";
+        for (int column = 0; column < 9; ++column) {
+            text += ' ';
+            text += Dotted()[static_cast<std::size_t>(row * 9 + column)];
+            if (column % 3 == 2) text += " │";
+        }
+        text += "\n";
+    }
+    return text + "└───────┴───────┴───────┘\n";
+}
+
+// Simple Sudoku's .ss.
+std::string SimpleSudoku() {
+    const std::string cells = Dotted();
+    std::string text = "*-----------*\n";
+    for (std::size_t row = 0; row < 9; ++row) {
+        if (row == 3 || row == 6) text += "|---+---+---|\n";
+        text += "|" + cells.substr(row * 9, 3) + "|" + cells.substr(row * 9 + 3, 3) + "|" +
+                cells.substr(row * 9 + 6, 3) + "|\n";
+    }
+    return text + "*-----------*\n";
+}
+
+// SadMan's .sdk, with sections after the puzzle that hold digits of their own.
+std::string SadMan(bool withPuzzleLine) {
+    return std::string("#A マスメヨミ\n#D 例題１\n#B 12/16/26\n") + (withPuzzleLine ? "[Puzzle]\n" : "") +
+           Lines(Dotted()) + "[State]\n" + Lines(std::string(81, '7')) + "[PencilMarks]\n" +
+           std::string(81, '9') + "\n";
+}
+
+// Sudopedia's grid of candidates: a given as itself, an empty cell as its
+// candidates. Cut short by one cell when asked.
+std::string CandidateGrid(bool lastCellMissing = false) {
+    const Board board = boards::Example(1);
+    std::string text = "*-----------------------------------------------------------*\n";
+    for (int y = 0; y < 9; ++y) {
+        if (y == 3 || y == 6) text += "|-------------------+-------------------+-------------------|\n";
+        text += '|';
+        for (int x = 0; x < 9; ++x) {
+            if (lastCellMissing && x == 8 && y == 8) break;
+            std::string group;
+            const puzzle::Digits candidates = puzzle::CandidatesOf(board, {x, y});
+            for (int d = 1; d <= 9; ++d)
+                if (board[x][y] == d || (candidates & puzzle::DigitBit(d)))
+                    group += static_cast<char>('0' + d);
+            text += ' ' + group + std::string(6 - std::min<std::size_t>(group.size(), 5), ' ');
+            if (x % 3 == 2) text += '|';
+        }
+        text += '\n';
+    }
+    return text + "*-----------------------------------------------------------*\n";
+}
+
+// Example 1 as such a grid reads: an empty cell with one candidate is taken
+// for a given.
+Board CandidateGridBoard() {
+    const Board given = boards::Example(1);
+    Board board = given;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (const puzzle::Digits c = puzzle::CandidatesOf(given, {x, y});
+                c != 0 && std::has_single_bit(c))
+                board[x][y] = std::countr_zero(c) + 1;
+    return board;
+}
+
+// One puzzle a line, as .sdm files hold them.
+std::string Several() {
+    std::string second;
+    for (int n = 0; n < 81; ++n) {
+        const puzzle::Cell cell = puzzle::ReadingCell(n);
+        second += static_cast<char>('0' + boards::Example(2)[cell.x][cell.y]);
+    }
+    return kDigits + "\n" + second + "\n" + std::string(81, '.') + "\n";
+}
+
 struct TextCase {
     const char* name;
     std::string text;
     bool accepted;
+    Board expected = boards::Example(1);
 };
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
@@ -61,38 +168,69 @@ TEST_P(ReadPuzzleTextTest, GivesTheBoardOrNothing) {
     const auto board = puzzle::ReadPuzzleText(GetParam().text);
     ASSERT_EQ(board.has_value(), GetParam().accepted) << GetParam().text;
     if (board) {
-        EXPECT_EQ(*board, boards::Example(1)) << boards::Picture(*board);
+        EXPECT_EQ(*board, GetParam().expected) << boards::Picture(*board);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadPuzzleTextTest,
-    testing::Values(TextCase{"OneLineOfDigits", kDigits, true}, TextCase{"OneLineOfDots", Dotted(), true},
-                    TextCase{"WithLineEnd", kDigits + "\r\n", true},
-                    TextCase{"NineLines", Lines(kDigits), true},
-                    TextCase{"NineCrLfLines", Lines(Dotted(), "\r\n"), true},
-                    TextCase{"DrawnGrid", Grid(), true}, TextCase{"FullWidth", FullWidth(), true},
-                    TextCase{"OtherEmptyMarks",
-                             [] {
-                                 std::string text = kDigits;
-                                 const char marks[] = "*_xX0.";
-                                 for (std::size_t i = 0, n = 0; i < text.size(); ++i)
-                                     if (text[i] == '0') text[i] = marks[n++ % 6];
-                                 return text;
-                             }(),
-                             true},
-                    TextCase{"TabsAndEquals", "==\t" + kDigits + "\t==", true},
-                    TextCase{"CommentLines", "# example 1\n  # from the menu\n" + Lines(kDigits), true},
-                    TextCase{"HashAfterCells", kDigits + " # example 1", false},
-                    TextCase{"EightyCells", kDigits.substr(1), false},
-                    TextCase{"EightyTwoCells", kDigits + "0", false},
-                    TextCase{"StrayLetter", kDigits.substr(0, 40) + "a" + kDigits.substr(40), false},
-                    TextCase{"FullWidthSpace", kDigits.substr(0, 40) + "　" + kDigits.substr(40), false},
-                    TextCase{"Empty", "", false}, TextCase{"OnlyAComment", "# nothing here", false},
-                    TextCase{"NotUtf8", kDigits.substr(0, 80) + "\xff", false},
-                    // An overlong encoding of "0".
-                    TextCase{"OverlongZero", kDigits.substr(0, 80) + "\xc0\xb0", false}),
+    testing::Values(
+        TextCase{"OneLineOfDigits", kDigits, true}, TextCase{"OneLineOfDots", Dotted(), true},
+        TextCase{"WithLineEnd", kDigits + "\r\n", true}, TextCase{"NineLines", Lines(kDigits), true},
+        TextCase{"NineCrLfLines", Lines(Dotted(), "\r\n"), true}, TextCase{"DrawnGrid", Grid(), true},
+        TextCase{"FullWidth", FullWidth(), true},
+        TextCase{"OtherEmptyMarks",
+                 [] {
+                     std::string text = kDigits;
+                     const char marks[] = "*_xX0.";
+                     for (std::size_t i = 0, n = 0; i < text.size(); ++i)
+                         if (text[i] == '0') text[i] = marks[n++ % 6];
+                     return text;
+                 }(),
+                 true},
+        TextCase{"TabsAndEquals", "==\t" + kDigits + "\t==", true},
+        TextCase{"CommentLines", "# example 1\n  # from the menu\n" + Lines(kDigits), true},
+        TextCase{"HashAfterCells", kDigits + " # example 1", false},
+        TextCase{"EightyCells", kDigits.substr(1), false}, TextCase{"EightyTwoCells", kDigits + "0", false},
+        TextCase{"StrayLetter", kDigits.substr(0, 40) + "a" + kDigits.substr(40), false},
+        TextCase{"FullWidthSpace", kDigits.substr(0, 40) + "　" + kDigits.substr(40), true},
+        TextCase{"TypedWithAnInputMethod", Ime(), true},
+        TextCase{"NoBreakSpacesOfAWebPage", Rows(Plain, "\u00a0"), true},
+        TextCase{"ByteOrderMark", "\ufeff" + Lines(kDigits), true},
+        TextCase{"CommasAndSemicolons", Rows(Plain, ",", ";\n"), true},
+        TextCase{"FullWidthMarks",
+                 "＃ 例題１\n＋－－－＋\n" +
+                     Rows([](char ch) { return ch == '0' ? std::string("＊") : FullWidthDigit(ch); }, "｜"),
+                 true},
+        TextCase{"FullWidthEmptyMarks",
+                 [] {
+                     std::string text;
+                     const char* marks[] = {"＊", "＿", "ｘ", "Ｘ"};
+                     int n = 0;
+                     for (char ch : kDigits) text += ch == '0' ? marks[n++ % 4] : std::string(1, ch);
+                     return text;
+                 }(),
+                 true},
+        TextCase{"BoxDrawingLines", BoxDrawn(), true}, TextCase{"SimpleSudoku", SimpleSudoku(), true},
+        TextCase{"SadMan", SadMan(true), true}, TextCase{"SadManWithoutAPuzzleLine", SadMan(false), true},
+        TextCase{"OnePuzzleALine", Several(), true},
+        TextCase{"CandidateGrid", CandidateGrid(), true, CandidateGridBoard()},
+        TextCase{"CandidateGridShortOfACell", CandidateGrid(true), false},
+        // Today's rules come first: rows of stars stay rows of empty cells.
+        TextCase{"RowsOfStars", Lines(std::string(81, '*')), true, Board{}},
+        TextCase{"NotUtf8InAComment", "# \xff\n" + kDigits, false},
+        TextCase{"SectionBeforeTheCells", "[State]\n" + kDigits, false}, TextCase{"Empty", "", false},
+        TextCase{"OnlyAComment", "# nothing here", false},
+        TextCase{"NotUtf8", kDigits.substr(0, 80) + "\xff", false},
+        // An overlong encoding of "0".
+        TextCase{"OverlongZero", kDigits.substr(0, 80) + "\xc0\xb0", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteRows, WritesNineLinesThatReadBack) {
+    EXPECT_EQ(puzzle::WriteRows(boards::Example(1)), Lines(Dotted()));
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(puzzle::ReadPuzzleText(puzzle::WriteRows(boards::Example(n))), boards::Example(n));
+}
 
 // Ten megabytes of digits: refused, whatever follows the 82nd.
 TEST(ReadPuzzleText, RefusesAHugeText) {
