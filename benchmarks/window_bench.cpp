@@ -137,6 +137,48 @@ void PasteText(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzleText(text.toStdString()));
 }
 BENCHMARK(PasteText)->Name("Paste/ten_megabytes")->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Ten megabytes that are read to their end: a long comment before the puzzle,
+// and a line of box drawing as long.
+void PasteLongText(benchmark::State& state) {
+    const QString rows = QStringLiteral("060809030\n").repeated(9);
+    const QString text = state.range(0) ? QStringLiteral("# ") + QString(10 << 20, u'x') + u'\n' + rows
+                                        : QString((10 << 20) / 3, u'─') + u'\n' + rows;
+    for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzleText(text.toStdString()));
+}
+BENCHMARK(PasteLongText)->Name("Paste/ten_megabytes_of_comment")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteLongText)->Name("Paste/ten_megabytes_of_grid_line")->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The candidate marks turned on, through to the repaint, and a digit typed on
+// the board while they are on.
+void MarksOn(benchmark::State& state) {
+    TfrmMain form;
+    ShowAndWait(form);
+    form.mnuExample2Click();
+    for (auto _ : state) {
+        form.ToggleMarks();
+        state.PauseTiming();
+        form.ToggleMarks();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(MarksOn)->Name("Marks/turn_on")->Unit(benchmark::kMicrosecond);
+
+void TypeWithMarks(benchmark::State& state) {
+    TfrmMain form;
+    ShowAndWait(form);
+    form.mnuExample2Click();
+    form.ToggleMarks();
+    auto* board = form.findChild<QWidget*>(QStringLiteral("imgDisplay"));
+    board->setFocus();
+    int digit = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit, Qt::NoModifier, QString::number(digit));
+        QApplication::sendEvent(board, &press);
+        digit = (digit + 1) % 10;
+    }
+}
+BENCHMARK(TypeWithMarks)->Name("Marks/digit_on_the_board")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PasteText)->Name("Paste/nine_lines")->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -425,6 +425,15 @@ SaveResult SaveNew(const Location& at, const std::string& bytes) {
     return placed && SyncFolder(folder) ? SaveResult::Saved : SaveResult::WriteFailed;
 }
 
+// The regular file at path, or the one a link there leads to, opened to read.
+Descriptor OpenForReading(const QByteArray& path) {
+    Location at;
+    struct stat info {};
+    if (!Pin(AT_FDCWD, path.toStdString(), at) || Resolve(at, info) != Found::Entry || !S_ISREG(info.st_mode))
+        return Descriptor();
+    return OpenChecked(at, info, O_RDONLY);
+}
+
 }  // namespace
 
 namespace testing {
@@ -441,11 +450,7 @@ QString WithProblemExtension(const QString& name) {
 LoadResult LoadProblem(const QByteArray& path, puzzle::Board& board) {
     if (!HasProblemExtension(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))))
         return LoadResult::WrongExtension;
-    Location at;
-    struct stat info {};
-    if (!Pin(AT_FDCWD, path.toStdString(), at) || Resolve(at, info) != Found::Entry || !S_ISREG(info.st_mode))
-        return LoadResult::CannotOpen;
-    const Descriptor fd = OpenChecked(at, info, O_RDONLY);
+    const Descriptor fd = OpenForReading(path);
     if (!fd.Ok()) return LoadResult::CannotOpen;
 
     ProblemReader reader;
@@ -459,6 +464,21 @@ LoadResult LoadProblem(const QByteArray& path, puzzle::Board& board) {
         reader.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     }
     return reader.TakeBoard(board) ? LoadResult::Loaded : LoadResult::Damaged;
+}
+
+LoadResult LoadText(const QByteArray& path, std::string& text) {
+    const Descriptor fd = OpenForReading(path);
+    if (!fd.Ok()) return LoadResult::CannotOpen;
+    text.clear();
+    std::array<char, 65536> chunk;
+    for (;;) {
+        const ssize_t got = ::read(fd.Get(), chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return LoadResult::CannotOpen;
+        if (got == 0) return LoadResult::Loaded;
+        if (static_cast<long>(text.size()) + got > kMostTextBytes) return LoadResult::Damaged;
+        text.append(chunk.data(), static_cast<std::size_t>(got));
+    }
 }
 
 SaveResult SaveProblem(const QByteArray& path, const puzzle::Board& board) {

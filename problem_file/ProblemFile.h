@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "puzzle/board.h"
 
@@ -30,6 +31,12 @@ LoadResult LoadProblem(const QByteArray& path, puzzle::Board& board);
 inline LoadResult LoadProblem(const QString& path, puzzle::Board& board) {
     return LoadProblem(QFile::encodeName(path), board);
 }
+
+// Reads a text file that may hold a puzzle in another program's form, up to
+// kMostTextBytes. Loaded, CannotOpen as for a problem file, or Damaged for a
+// file too large to be one; the extension is not looked at.
+inline constexpr long kMostTextBytes = 16 << 20;
+LoadResult LoadText(const QByteArray& path, std::string& text);
 
 enum class SaveResult {
     Saved,

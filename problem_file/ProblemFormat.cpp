@@ -11,6 +11,15 @@ constexpr char kEndOfFile = 26;
 
 bool HasProblemExtension(std::string_view name) { return name.ends_with(kExtension); }
 
+bool HasTextExtension(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return false;
+    std::string extension(name.substr(dot));
+    for (char& ch : extension)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return extension == ".sdk" || extension == ".ss" || extension == ".sdm" || extension == ".txt";
+}
+
 std::string FormatProblem(const puzzle::Board& board) {
     std::string bytes;
     bytes.reserve(kProblemBytes);

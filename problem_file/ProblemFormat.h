@@ -19,6 +19,10 @@ inline constexpr long kMostBytesRead = 1 << 20;
 // Whether a file name ends in ".npl", byte for byte: ".NPL" does not.
 bool HasProblemExtension(std::string_view name);
 
+// Whether a file name ends in an extension of the text files that other
+// programs keep puzzles in: ".sdk", ".ss", ".sdm" or ".txt", in either case.
+bool HasTextExtension(std::string_view name);
+
 // The 81 bytes that stand for the board.
 std::string FormatProblem(const puzzle::Board& board);
 

@@ -1,6 +1,8 @@
 #include "puzzle/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace puzzle {
 
@@ -45,7 +47,8 @@ constexpr char32_t FullWidth(char ascii) { return U'！' + static_cast<char32_t>
 // puzzles come in from other programs and from the web.
 enum class Rules { Plain, Wide };
 
-enum class Kind {
+enum class Kind : std::uint8_t {
+    Invalid,  // bytes that are not UTF-8
     Cell,     // value holds the digit, 0 for an empty cell
     Star,     // an empty cell, unless its line is a grid line
     Blank,    // separates cells
@@ -57,13 +60,14 @@ enum class Kind {
 
 struct Class {
     Kind kind;
-    int value = 0;
+    std::uint8_t value = 0;
 };
 
-Class Classify(char32_t ch, Rules rules) {
-    if (ch >= U'0' && ch <= U'9') return {Kind::Cell, static_cast<int>(ch - U'0')};
+constexpr Class Classify(char32_t ch, Rules rules) {
+    if (ch >= U'0' && ch <= U'9') return {Kind::Cell, static_cast<std::uint8_t>(ch - U'0')};
+    if (rules == Rules::Wide && ch >= 0x2500 && ch <= 0x257F) return {Kind::Grid};  // box drawing
     if (ch >= FullWidth('0') && ch <= FullWidth('9'))
-        return {Kind::Cell, static_cast<int>(ch - FullWidth('0'))};
+        return {Kind::Cell, static_cast<std::uint8_t>(ch - FullWidth('0'))};
     switch (ch) {
         case U'.':
         case U'_':
@@ -113,8 +117,35 @@ Class Classify(char32_t ch, Rules rules) {
         default:
             break;
     }
-    if (ch >= 0x2500 && ch <= 0x257F) return {Kind::Grid};  // box drawing
     return {Kind::Other};
+}
+
+// The classes of the ASCII characters under both rules, looked up rather than
+// worked out: a text can be megabytes long.
+struct AsciiClasses {
+    std::array<Class, 128> plain{};
+    std::array<Class, 128> wide{};
+};
+
+constexpr AsciiClasses MakeAsciiClasses() {
+    AsciiClasses classes;
+    for (char32_t ch = 0; ch < 128; ++ch) {
+        classes.plain[ch] = Classify(ch, Rules::Plain);
+        classes.wide[ch] = Classify(ch, Rules::Wide);
+    }
+    return classes;
+}
+
+constexpr AsciiClasses kAscii = MakeAsciiClasses();
+
+// The class of the next character of the text, moving pos past it.
+inline Class Next(std::string_view text, std::size_t& pos, Rules rules) {
+    if (const auto byte = static_cast<unsigned char>(text[pos]); byte < 0x80) {
+        ++pos;
+        return rules == Rules::Plain ? kAscii.plain[byte] : kAscii.wide[byte];
+    }
+    const char32_t ch = NextCodePoint(text, pos);
+    return ch == kInvalid ? Class{Kind::Invalid} : Classify(ch, rules);
 }
 
 // Cells in reading order, up to the 81 of a board; counts any past them.
@@ -131,13 +162,14 @@ struct Cells {
     }
 };
 
-// Reads the text line by line. The cells of all its lines make the puzzle;
-// under the wide rules, lines of a drawn grid are skipped whole, a "[Puzzle]"
-// line starts the cells and any other section line ends them, and the first
-// line that holds a puzzle by itself is kept in case the whole does not.
+// Reads the text line by line. The cells of all its lines make the puzzle.
+// Under the wide rules, lines of a drawn grid are skipped whole, a "[Puzzle]"
+// line starts the cells and any other section line ends them; and in case the
+// whole holds no puzzle, the first line that holds one by itself is kept, and
+// so are the groups of digits that a grid of candidates is made of.
 class LineReader {
 public:
-    explicit LineReader(Rules rules) : rules_(rules) {}
+    explicit LineReader(Rules rules) : rules_(rules) { groups_.possible = rules == Rules::Wide; }
 
     // False as soon as the text can be no puzzle by these rules.
     bool Read(std::string_view text) {
@@ -153,11 +185,24 @@ public:
 
     std::optional<Board> Puzzle() const {
         if (total_.count == kCells) return total_.board;
-        if (rules_ == Rules::Wide) return fullLine_;
+        if (rules_ == Rules::Plain) return std::nullopt;
+        if (fullLine_) return fullLine_;
+        // A group of one digit is a given, a longer group an empty cell.
+        if (groups_.possible && groups_.cells.count == kCells && groups_.longer) return groups_.cells.board;
         return std::nullopt;
     }
 
 private:
+    // The groups of digits between blanks and grid characters, while they
+    // may still be a grid of candidates.
+    struct Groups {
+        bool possible = true;
+        bool longer = false;  // some group has two digits or more
+        int length = 0;       // of the group being read
+        int first = 0;        // its first digit
+        Cells cells;
+    };
+
     bool ReadLine(std::string_view line) {
         bool start = true;     // nothing but blanks yet
         bool gridOnly = true;  // nothing but blanks, grid characters and stars
@@ -165,17 +210,26 @@ private:
         Cells lineCells;
         std::size_t pos = 0;
         while (pos < line.size()) {
-            const char32_t ch = NextCodePoint(line, pos);
-            if (ch == kInvalid) return false;
-            const Class c = Classify(ch, rules_);
-            if (c.kind == Kind::Blank) continue;
+            // Past 81 cells the rest of the line can make no puzzle; it only
+            // has to be text a puzzle may hold.
+            if (lineCells.count > kCells && !groups_.possible) return Readable(line.substr(pos));
+            const Class c = Next(line, pos, rules_);
+            if (c.kind == Kind::Blank) {
+                EndGroup();
+                continue;
+            }
             if (start && c.kind == Kind::Comment) return Valid(line.substr(pos));
-            if (start && c.kind == Kind::Section) return ReadSection(line.substr(pos));
+            if (start && c.kind == Kind::Section) {
+                groups_.possible = false;
+                return ReadSection(line.substr(pos));
+            }
             start = false;
             switch (c.kind) {
                 case Kind::Grid:
+                    EndGroup();
                     break;
                 case Kind::Star:
+                    EndGroup();
                     ++stars;
                     break;
                 case Kind::Cell:
@@ -183,12 +237,14 @@ private:
                     gridOnly = false;
                     for (; stars > 0; --stars) Add(0, lineCells);
                     Add(c.value, lineCells);
+                    Group(c.value);
                     if (rules_ == Rules::Plain && total_.count > kCells) return true;
                     break;
                 default:
                     return false;
             }
         }
+        EndGroup();
         if (!gridOnly)
             for (; stars > 0; --stars) Add(0, lineCells);
         if (lineCells.count == kCells && !fullLine_) fullLine_ = lineCells.board;
@@ -199,6 +255,26 @@ private:
         if (!reading_) return;
         total_.Add(value);
         line.Add(value);
+    }
+
+    void Group(int digit) {
+        Groups& g = groups_;
+        if (!g.possible) return;
+        // An empty cell's mark, an 82nd group, or more digits than there are:
+        // no grid of candidates.
+        if (digit == 0 || (g.length == 0 && g.cells.count == kCells) || g.length == kSize) {
+            g.possible = false;
+            return;
+        }
+        if (g.length++ == 0) g.first = digit;
+    }
+
+    void EndGroup() {
+        Groups& g = groups_;
+        if (!g.possible || g.length == 0) return;
+        g.longer = g.longer || g.length > 1;
+        g.cells.Add(g.length == 1 ? g.first : 0);
+        g.length = 0;
     }
 
     // "[Puzzle]" starts the cells, whatever came before; any other section
@@ -215,6 +291,17 @@ private:
         return true;
     }
 
+    // Whether the text holds nothing a puzzle could not.
+    bool Readable(std::string_view text) const {
+        for (std::size_t pos = 0; pos < text.size();) {
+            const Kind kind = Next(text, pos, rules_).kind;
+            if (kind == Kind::Invalid || kind == Kind::Other || kind == Kind::Comment ||
+                kind == Kind::Section)
+                return false;
+        }
+        return true;
+    }
+
     static bool Valid(std::string_view text) {
         for (std::size_t pos = 0; pos < text.size();)
             if (NextCodePoint(text, pos) == kInvalid) return false;
@@ -226,52 +313,8 @@ private:
     bool ended_ = false;
     Cells total_;
     std::optional<Board> fullLine_;
+    Groups groups_;
 };
-
-// A grid of candidates: 81 groups of digits between blanks and grid lines; a
-// group of one digit is a given, a longer one an empty cell.
-std::optional<Board> ReadCandidateGrid(std::string_view text) {
-    Cells cells;
-    bool someLonger = false;
-    int length = 0;  // of the group being read
-    int first = 0;   // its first digit
-    const auto endGroup = [&] {
-        if (length == 0) return;
-        someLonger = someLonger || length > 1;
-        cells.Add(length == 1 ? first : 0);
-        length = 0;
-    };
-    bool lineStart = true;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t ch = NextCodePoint(text, pos);
-        if (ch == kInvalid) return std::nullopt;
-        const Class c = Classify(ch, Rules::Wide);
-        if (c.kind == Kind::Blank) {
-            endGroup();
-            lineStart = lineStart || ch == U'\n';
-            continue;
-        }
-        if (lineStart && c.kind == Kind::Comment) {
-            while (pos < text.size() && text[pos] != '\n')
-                if (NextCodePoint(text, pos) == kInvalid) return std::nullopt;
-            continue;
-        }
-        lineStart = false;
-        if (c.kind == Kind::Grid || c.kind == Kind::Star) {
-            endGroup();
-        } else if (c.kind == Kind::Cell && c.value != 0) {
-            // An 82nd group: no grid of 81 cells.
-            if (length == 0 && cells.count == kCells) return std::nullopt;
-            if (length++ == 0) first = c.value;
-        } else {
-            return std::nullopt;
-        }
-    }
-    endGroup();
-    if (cells.count != kCells || !someLonger) return std::nullopt;
-    return cells.board;
-}
 
 }  // namespace
 
@@ -292,9 +335,8 @@ std::optional<Board> ReadPuzzleText(std::string_view text) {
     if (plain.Read(text))
         if (auto board = plain.Puzzle()) return board;
     LineReader wide(Rules::Wide);
-    if (wide.Read(text))
-        if (auto board = wide.Puzzle()) return board;
-    return ReadCandidateGrid(text);
+    if (wide.Read(text)) return wide.Puzzle();
+    return std::nullopt;
 }
 
 }  // namespace puzzle

@@ -85,7 +85,8 @@ std::string BoxDrawn() {
         }
         text += "\n";
     }
-    return text + "└───────┴───────┴───────┘\n";
+    text += "└───────┴───────┴───────┘\n";
+    return text;
 }
 
 // Simple Sudoku's .ss.
@@ -94,10 +95,14 @@ std::string SimpleSudoku() {
     std::string text = "*-----------*\n";
     for (std::size_t row = 0; row < 9; ++row) {
         if (row == 3 || row == 6) text += "|---+---+---|\n";
-        text += "|" + cells.substr(row * 9, 3) + "|" + cells.substr(row * 9 + 3, 3) + "|" +
-                cells.substr(row * 9 + 6, 3) + "|\n";
+        for (std::size_t box = 0; box < 3; ++box) {
+            text += '|';
+            text.append(cells, row * 9 + box * 3, 3);
+        }
+        text += "|\n";
     }
-    return text + "*-----------*\n";
+    text += "*-----------*\n";
+    return text;
 }
 
 // SadMan's .sdk, with sections after the puzzle that hold digits of their own.
@@ -127,7 +132,8 @@ std::string CandidateGrid(bool lastCellMissing = false) {
         }
         text += '\n';
     }
-    return text + "*-----------------------------------------------------------*\n";
+    text += "*-----------------------------------------------------------*\n";
+    return text;
 }
 
 // Example 1 as such a grid reads: an empty cell with one candidate is taken

@@ -95,7 +95,7 @@ void TfrmMain::CreateLayout() {
     btnExecute->setObjectName(QStringLiteral("btnExecute"));
     // Where the keys beyond the buttons and menus are told.
     btnExecute->setToolTip(
-        QStringLiteral("実行 (Alt+E)\nヒント (Ctrl+H)\n元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)"));
+        QStringLiteral("実行 (Alt+E)\nヒント (Ctrl+H)\n元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)\n候補 (Ctrl+M)"));
     btnExecute->setGeometry(208, 296, 75, 25);
     connect(btnExecute, &QPushButton::clicked, this, &TfrmMain::btnExecuteClick);
 
@@ -134,6 +134,13 @@ void TfrmMain::AddWindowKeys() {
     actEndHint = AddKey(this, "actEndHint", {QKeySequence(Qt::Key_Escape)}, &TfrmMain::EndHint);
     // Esc is the hint's only while one is shown.
     actEndHint->setEnabled(false);
+    AddKey(this, "actMarks", {QKeySequence(Qt::CTRL | Qt::Key_M)}, &TfrmMain::ToggleMarks);
+    AddKey(imgDisplay, "actBoardMarks", {QKeySequence(Qt::Key_M)}, &TfrmMain::ToggleMarks);
+    AddKey(imgDisplay, "actQueryRow", {QKeySequence(Qt::Key_R)}, &TfrmMain::QueryRow);
+    AddKey(imgDisplay, "actQueryColumn", {QKeySequence(Qt::Key_C)}, &TfrmMain::QueryColumn);
+    AddKey(imgDisplay, "actQueryBox", {QKeySequence(Qt::Key_B)}, &TfrmMain::QueryBox);
+    AddKey(imgDisplay, "actQueryCell", {QKeySequence(Qt::Key_K)}, &TfrmMain::QueryCell);
+    AddKey(imgDisplay, "actQueryRemaining", {QKeySequence(Qt::Key_N)}, &TfrmMain::QueryRemaining);
     AddKey(this, "actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TfrmMain::Undo);
     AddKey(this, "actRedo",
            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
@@ -152,6 +159,7 @@ void TfrmMain::AddClipboardKeys() {
     copy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
     connect(copy, &QAction::triggered, this, &TfrmMain::CopyProblem);
     addActions({paste, copy});
+    AddKey(this, "actCopyRows", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, &TfrmMain::CopyRows);
 }
 
 void TfrmMain::CreateMenus() {
@@ -287,6 +295,9 @@ void TfrmMain::ReadProblemFile() {
 }
 
 void TfrmMain::OpenProblem(const QByteArray& path) {
+    if (problem_file::HasTextExtension(
+            std::string_view(path.constData(), static_cast<std::size_t>(path.size()))))
+        return OpenText(path);
     const Position before = Here();
     switch (problem_file::LoadProblem(path, Board)) {
         case problem_file::LoadResult::Loaded:
@@ -301,6 +312,24 @@ void TfrmMain::OpenProblem(const QByteArray& path) {
             ShowMessage(this, kDamaged);
             break;
     }
+    Finish(before);
+}
+
+void TfrmMain::OpenText(const QByteArray& path) {
+    std::string text;
+    switch (problem_file::LoadText(path, text)) {
+        case problem_file::LoadResult::Loaded:
+            break;
+        case problem_file::LoadResult::Damaged:
+            return ShowMessage(this, kDamaged);
+        default:
+            return ShowMessage(this, kCannotOpen);
+    }
+    // A text that is no puzzle leaves the board as it was, as a refused paste does.
+    const std::optional<puzzle::Board> read = puzzle::ReadPuzzleText(text);
+    if (!read) return ShowMessage(this, kDamaged);
+    const Position before = Here();
+    Board = *read;
     Finish(before);
 }
 
@@ -336,6 +365,30 @@ void TfrmMain::PasteProblem(const QString& text) {
 void TfrmMain::CopyProblem() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(problem_file::FormatProblem(Board)));
 }
+
+void TfrmMain::CopyRows() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(puzzle::WriteRows(Board)));
+}
+
+void TfrmMain::ToggleMarks() { imgDisplay->SetMarks(!imgDisplay->Marks()); }
+
+void TfrmMain::QueryRow() {
+    ShowNote(QString::fromStdString(puzzle::UnitQueryText(Board, puzzle::RowOf(imgDisplay->Cursor()))));
+}
+
+void TfrmMain::QueryColumn() {
+    ShowNote(QString::fromStdString(puzzle::UnitQueryText(Board, puzzle::ColumnOf(imgDisplay->Cursor()))));
+}
+
+void TfrmMain::QueryBox() {
+    ShowNote(QString::fromStdString(puzzle::UnitQueryText(Board, puzzle::BoxOf(imgDisplay->Cursor()))));
+}
+
+void TfrmMain::QueryCell() {
+    ShowNote(QString::fromStdString(puzzle::CellQueryText(Board, imgDisplay->Cursor())));
+}
+
+void TfrmMain::QueryRemaining() { ShowNote(QString::fromStdString(puzzle::RemainingText(Board))); }
 
 namespace {
 

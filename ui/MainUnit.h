@@ -40,6 +40,8 @@ public:
     void PasteProblem(const QString& text);
     // Puts the board on the clipboard as the 81 digits a save writes.
     void CopyProblem();
+    // Puts it there as nine lines of nine characters, "." for an empty cell.
+    void CopyRows();
 
     // Why the board's placed digits are there, while the board is as the
     // placements left it.
@@ -52,6 +54,15 @@ public:
     void EndHint();
     void Undo();
     void Redo();
+    // Shows or hides every empty cell's candidates.
+    void ToggleMarks();
+    // Notes that read out the cursor's row, column, box and cell, and how
+    // many of each digit are still to be placed.
+    void QueryRow();
+    void QueryColumn();
+    void QueryBox();
+    void QueryCell();
+    void QueryRemaining();
 
 public slots:
     void FormCreate();
@@ -109,6 +120,8 @@ private:
     void LoadExample(std::string_view text);
     void ReadProblemFile();
     void WriteProblemFile();
+    // Opens a text file of another program as pasted text.
+    void OpenText(const QByteArray& path);
 
     QFrame* pnlOuter = nullptr;
     QFrame* pnlInner = nullptr;

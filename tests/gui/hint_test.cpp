@@ -200,8 +200,9 @@ TEST_F(HintTest, CellsTellWhyTheyHoldTheirDigits) {
 }
 
 TEST_F(HintTest, ExecutesTooltipTellsTheKeys) {
-    EXPECT_EQ(Button("btnExecute")->toolTip(),
-              QStringLiteral("実行 (Alt+E)\nヒント (Ctrl+H)\n元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)"));
+    EXPECT_EQ(
+        Button("btnExecute")->toolTip(),
+        QStringLiteral("実行 (Alt+E)\nヒント (Ctrl+H)\n元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)\n候補 (Ctrl+M)"));
 }
 
 // Every kind of change is one step of undo and of redo, by all the keys.

@@ -1,6 +1,9 @@
 // What the board image shows, pixel by pixel, at whatever pixel ratio the test
 // runs with (the suite runs at 1 and again at 2).
 #include <QColor>
+#include <QPainter>
+
+#include "puzzle/candidates.h"
 
 #include "modal.h"
 #include "ui/board/BoardView.h"
@@ -122,6 +125,88 @@ TEST_F(PictureTest, ClearLeavesWhiteCellsAndAnIntactGrid) {
     Item("mnuExample4")->trigger();
     Click("btnClear");
     ExpectPictureOf(form->Board);
+}
+
+// With the marks on, each empty cell shows its candidates, each in its place
+// and rendered at the screen's density; everything else is as without them,
+// and so is everything once they are off again.
+TEST_F(PictureTest, MarksShowTheCandidatesAndGoAgain) {
+    Activate();
+    // Candidates of every count, and (2, 2) with none at all.
+    puzzle::Board board{};
+    for (auto [x, y, v] : {std::array{0, 0, 1},
+                           {4, 0, 2},
+                           {1, 1, 5},
+                           {2, 3, 2},
+                           {2, 4, 3},
+                           {2, 5, 4},
+                           {2, 6, 6},
+                           {2, 7, 7},
+                           {5, 2, 8},
+                           {6, 2, 9},
+                           {1, 8, 4},
+                           {5, 8, 8},
+                           {8, 8, 9}})
+        board[x][y] = v;
+    ASSERT_EQ(puzzle::CandidatesOf(board, {2, 2}), 0);
+    form->Board = board;
+    form->DrawBoard();
+    const QImage plain = Shown();
+    Button("btnClear")->setFocus();
+    QTest::keyClick(Button("btnClear"), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(Image()->Marks());
+    const QImage marked = Shown();
+    const int r = static_cast<int>(ratio);
+    const int side = TCellImages::kMarkPixels * r;
+    int wrong = 0;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const puzzle::Digits candidates = puzzle::CandidatesOf(board, {x, y});
+            // Painted in device pixels, as the marks' own pictures are.
+            QImage expected = plain.copy(QRect(x * 30 * r, y * 30 * r, 30 * r, 30 * r));
+            expected.setDevicePixelRatio(1);
+            QPainter painter(&expected);
+            for (int d = 1; d <= 9; ++d) {
+                if (!(candidates & puzzle::DigitBit(d))) continue;
+                const QPoint at((TCellImages::kMarkMargin + (d - 1) % 3 * TCellImages::kMarkPixels) * r,
+                                (TCellImages::kMarkMargin + (d - 1) / 3 * TCellImages::kMarkPixels) * r);
+                QImage mark = RenderMarkImage(d, ratio);
+                mark.setDevicePixelRatio(1);
+                painter.drawImage(at, mark);
+            }
+            painter.end();
+            QImage shown = marked.copy(QRect(x * 30 * r, y * 30 * r, 30 * r, 30 * r));
+            shown.setDevicePixelRatio(1);
+            if (shown.convertToFormat(QImage::Format_RGB32) !=
+                    expected.convertToFormat(QImage::Format_RGB32) &&
+                wrong++ < 5)
+                ADD_FAILURE() << "cell " << x << "," << y << " with candidates " << candidates;
+        }
+    }
+    EXPECT_NE(marked, plain);
+    // The marks drawn are pictures at the screen's own density, and grey.
+    const QImage four = RenderMarkImage(4, ratio);
+    EXPECT_EQ(four.size(), QSize(side, side));
+    for (int x = 0; x < four.width(); ++x)
+        for (int y = 0; y < four.height(); ++y) {
+            const QColor c = four.pixelColor(x, y);
+            ASSERT_TRUE(c.red() == c.green() && c.green() == c.blue() && c.red() >= 96) << x << "," << y;
+        }
+
+    // An edit shows at once in the marks of its peers.
+    Image()->setFocus();
+    QTest::keyClick(Image(), Qt::Key_6);
+    board[0][0] = 6;
+    const QImage edited = Shown();
+    EXPECT_NE(edited.copy(QRect(8 * 30 * r, 0, 30 * r, 30 * r)),
+              marked.copy(QRect(8 * 30 * r, 0, 30 * r, 30 * r)))
+        << "the row's marks did not lose the 6";
+    QTest::keyClick(Image(), Qt::Key_M);
+    EXPECT_FALSE(Image()->Marks());
+    Button("btnClear")->setFocus();
+    form->Board = board;
+    form->DrawBoard();
+    ExpectPictureOf(board);
 }
 
 TEST(CellImages, DigitsAreBlackOnWhiteWithinTheirMargins) {

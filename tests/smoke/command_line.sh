@@ -34,8 +34,9 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
 
     dir=$(mktemp -d)
     digits=060809030803060105070301080204080903010905020908070501020508040701020608080607010
-    # The file is opened by the bytes of its name, UTF-8 or not.
-    for name in one.npl "$(printf "\377\376")".npl; do
+    # The file is opened by the bytes of its name, UTF-8 or not, and a file of
+    # another program as text.
+    for name in one.npl "$(printf "\377\376")".npl one.sdk; do
         printf %s "$digits" > "$dir/$name"
         "$program" "$dir/$name" & pid=$!
         for _ in $(seq 200); do [ "$(windows)" -ge 1 ] && break; sleep 0.05; done

@@ -88,3 +88,9 @@ def note():
 
 wait_for(f"no note {verdict!r}; the note is {note()!r}", lambda: True if note() == verdict else None)
 print("undo, undo, H: the digits gone and the verdict read as a tool tip")
+
+# N on the board: how many of each digit are left, read the same way.
+keys("n")
+remaining = "残り：" + " ".join(f"{d}が9" for d in range(1, 10))
+wait_for(f"no note {remaining!r}; the note is {note()!r}", lambda: True if note() == remaining else None)
+print("N: the digits left read as a tool tip")

@@ -13,9 +13,14 @@ namespace {
 using puzzle::ReadingCell;
 using puzzle::ReadingIndex;
 
-QString CellName(puzzle::Cell cell, int value) {
-    return QString::fromStdString(puzzle::CellName(cell)) + u' ' +
-           (value == 0 ? QStringLiteral("空き") : QString::number(value));
+// "3行5列 7", "3行5列 空き", and with the marks shown "3行5列 空き 候補1 4 7".
+QString CellName(puzzle::Cell cell, const puzzle::Board& board, bool marks) {
+    const QString where = QString::fromStdString(puzzle::CellName(cell)) + u' ';
+    if (const int value = board[cell.x][cell.y]; value != 0) return where + QString::number(value);
+    if (!marks) return where + QStringLiteral("空き");
+    const puzzle::Digits candidates = puzzle::CandidatesOf(board, cell);
+    return where + QStringLiteral("空き 候補") +
+           (candidates == 0 ? QStringLiteral("なし") : QString::fromStdString(puzzle::DigitList(candidates)));
 }
 
 class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -32,7 +37,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        if (t == QAccessible::Name) return CellName(cell_, board_->Board()[cell_.x][cell_.y]);
+        if (t == QAccessible::Name) return CellName(cell_, board_->Board(), board_->Marks());
         if (t == QAccessible::Description) return board_->CellNote(cell_);
         return {};
     }

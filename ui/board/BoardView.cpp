@@ -32,6 +32,17 @@ void FillFrame(QPainter& painter, const QRect& area, const QColor& colour) {
     for (const QRect& part : frame) painter.fillRect(part, colour);
 }
 
+// Every cell's name may have changed.
+void SendTableChanged(QWidget* view) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTableModelChangeEvent event(view, QAccessibleTableModelChangeEvent::DataChanged);
+    event.setFirstRow(0);
+    event.setLastRow(puzzle::kSize - 1);
+    event.setFirstColumn(0);
+    event.setLastColumn(puzzle::kSize - 1);
+    QAccessible::updateAccessibility(&event);
+}
+
 void SendFocus(QWidget* view, puzzle::Cell cell) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent event(view, QAccessible::Focus);
@@ -55,12 +66,7 @@ void SendChanges(QWidget* view, const puzzle::Board& before, const puzzle::Board
         event.setChild(puzzle::ReadingIndex(last));
         QAccessible::updateAccessibility(&event);
     } else if (changed > 1) {
-        QAccessibleTableModelChangeEvent event(view, QAccessibleTableModelChangeEvent::DataChanged);
-        event.setFirstRow(0);
-        event.setLastRow(puzzle::kSize - 1);
-        event.setFirstColumn(0);
-        event.setLastColumn(puzzle::kSize - 1);
-        QAccessible::updateAccessibility(&event);
+        SendTableChanged(view);
     }
 }
 
@@ -87,6 +93,13 @@ QString TBoardView::CellNote(puzzle::Cell cell) const {
     const auto& reason = reasons_[puzzle::LinearIndex(cell.x, cell.y)];
     if (reason && reason->digit == value) return QString::fromStdString(puzzle::ReasonText(*reason));
     return {};
+}
+
+void TBoardView::SetMarks(bool on) {
+    if (on == marks_) return;
+    marks_ = on;
+    repaint();
+    SendTableChanged(this);
 }
 
 void TBoardView::SetHighlight(const Highlight& highlight) {
@@ -129,8 +142,19 @@ void TBoardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     for (int x = 0; x < puzzle::kSize; ++x)
-        for (int y = 0; y < puzzle::kSize; ++y)
-            painter.drawImage(CellRect({x, y}), images_->Image(board_[x][y], ratio));
+        for (int y = 0; y < puzzle::kSize; ++y) {
+            const QRect cell = CellRect({x, y});
+            painter.drawImage(cell, images_->Image(board_[x][y], ratio));
+            if (!marks_) continue;
+            const puzzle::Digits candidates = puzzle::CandidatesOf(board_, {x, y});
+            for (int d = 1; d <= puzzle::kSize; ++d) {
+                if ((candidates & puzzle::DigitBit(d)) == 0) continue;
+                constexpr int kSide = TCellImages::kMarkPixels;
+                const QPoint at = cell.topLeft() + QPoint(TCellImages::kMarkMargin + (d - 1) % 3 * kSide,
+                                                          TCellImages::kMarkMargin + (d - 1) / 3 * kSide);
+                painter.drawImage(QRect(at, QSize(kSide, kSide)), images_->Mark(d, ratio));
+            }
+        }
     // The lines lie on top of the cells; no line runs along the outer edges.
     for (int i = 1; i < puzzle::kSize; ++i) {
         FillLine(painter, true, CellEdge(i), clGray);

@@ -50,6 +50,11 @@ public:
     const Highlight& CurrentHighlight() const { return highlight_; }
     void SetHighlight(const Highlight& highlight);
 
+    // Whether each empty cell shows its candidates as small grey digits, digit
+    // d at column (d−1) mod 3 and row (d−1) div 3 of the cell.
+    bool Marks() const { return marks_; }
+    void SetMarks(bool on);
+
     // The cell the keyboard works on.
     puzzle::Cell Cursor() const { return cursor_; }
     void SetCursor(puzzle::Cell cell);
@@ -87,5 +92,6 @@ private:
     puzzle::Reasons reasons_{};
     puzzle::Cell cursor_{0, 0};
     Highlight highlight_;
+    bool marks_ = false;
     TCellImages* images_;
 };

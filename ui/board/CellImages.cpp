@@ -79,6 +79,22 @@ QPainterPath Stroked(const QPainterPath& path, qreal width) {
 
 }  // namespace
 
+QImage RenderMarkImage(int digit, qreal devicePixelRatio) {
+    constexpr int kSide = TCellImages::kMarkPixels;
+    QImage image(qRound(kSide * devicePixelRatio), qRound(kSide * devicePixelRatio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // The outlines lie around (14.5, 15) of a 30-pixel cell and are 13 high:
+    // at half size they fill most of the square.
+    painter.translate(kSide / 2.0, kSide / 2.0);
+    painter.scale(0.5, 0.5);
+    painter.translate(-14.5, -15.0);
+    painter.fillPath(Stroked(Skeleton(digit), 2.4), QColor(96, 96, 96));
+    return image;
+}
+
 QImage RenderCellImage(int index, int width, int height, qreal devicePixelRatio) {
     QImage image(qRound(width * devicePixelRatio), qRound(height * devicePixelRatio), QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
@@ -101,12 +117,23 @@ QImage RenderCellImage(int index, int width, int height, qreal devicePixelRatio)
 
 TCellImages::TCellImages(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("iltNumbers")); }
 
+void TCellImages::SetRatio(qreal devicePixelRatio) {
+    if (devicePixelRatio == ratio_) return;
+    images_.fill(QImage());
+    marks_.fill(QImage());
+    ratio_ = devicePixelRatio;
+}
+
 const QImage& TCellImages::Image(int index, qreal devicePixelRatio) {
-    if (devicePixelRatio != ratio_) {
-        images_.fill(QImage());
-        ratio_ = devicePixelRatio;
-    }
+    SetRatio(devicePixelRatio);
     QImage& image = images_.at(static_cast<std::size_t>(index));
     if (image.isNull()) image = RenderCellImage(index, kPixels, kPixels, devicePixelRatio);
     return image;
+}
+
+const QImage& TCellImages::Mark(int digit, qreal devicePixelRatio) {
+    SetRatio(devicePixelRatio);
+    QImage& mark = marks_.at(static_cast<std::size_t>(digit));
+    if (mark.isNull()) mark = RenderMarkImage(digit, devicePixelRatio);
+    return mark;
 }
