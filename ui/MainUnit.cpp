@@ -1,11 +1,11 @@
 #include "MainUnit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -19,6 +19,7 @@
 #include "Application.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "Panel.h"
 #include "WindowFrame.h"
 #include "board/BoardView.h"
 #include "problem_file/ProblemFile.h"
@@ -52,6 +53,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     CreateMenus();
     AddWindowKeys();
     setAcceptDrops(true);
+
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     PlaceFrame(this, QPoint(227, 107));
     btnExecute->setFocus();
@@ -68,13 +70,14 @@ void TfrmMain::CreateLayout() {
     client->setFixedSize(296, 326);
     setCentralWidget(client);
 
-    pnlOuter = new QFrame(client);
+    annAnnouncer = new TAnnouncer(client);
+    pnlOuter = new TPanel(client);
     pnlOuter->setObjectName(QStringLiteral("pnlOuter"));
     pnlOuter->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlOuter->setLineWidth(1);
     pnlOuter->setGeometry(8, 8, 281, 281);
 
-    pnlInner = new QFrame(pnlOuter);
+    pnlInner = new TPanel(pnlOuter);
     pnlInner->setObjectName(QStringLiteral("pnlInner"));
     pnlInner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlInner->setLineWidth(1);
@@ -202,6 +205,11 @@ bool IsExecuteKey(const QKeyEvent* key) {
     return key->key() == Qt::Key_E && key->modifiers() == Qt::AltModifier;
 }
 
+// Alt+C as Qt handles a mnemonic would move the focus to クリア.
+bool IsClearKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_C && key->modifiers() == Qt::AltModifier;
+}
+
 }  // namespace
 
 bool TfrmMain::event(QEvent* event) {
@@ -212,7 +220,8 @@ bool TfrmMain::event(QEvent* event) {
     }
     // Claimed before the shortcuts see it, unless the menu bar is being worked
     // from the keyboard, where E opens 例題.
-    if (event->type() == QEvent::ShortcutOverride && IsExecuteKey(static_cast<QKeyEvent*>(event)) &&
+    if (event->type() == QEvent::ShortcutOverride &&
+        (IsExecuteKey(static_cast<QKeyEvent*>(event)) || IsClearKey(static_cast<QKeyEvent*>(event))) &&
         !menuBar()->hasFocus()) {
         event->accept();
         return true;
@@ -221,11 +230,10 @@ bool TfrmMain::event(QEvent* event) {
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    if (IsExecuteKey(event)) {
-        btnExecute->setFocus(Qt::ShortcutFocusReason);
-        btnExecute->click();
-        return;
-    }
+    // The buttons' keys leave the focus where it is, on the board above all,
+    // so that the keyboard goes on where it was.
+    if (IsExecuteKey(event)) return btnExecute->click();
+    if (IsClearKey(event)) return btnClear->click();
     // F10 opens the first menu, from where the arrows reach the others.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
         menuBar()->setActiveAction(menuBar()->actions().value(0));
@@ -255,7 +263,8 @@ void TfrmMain::Execute() {
     if (valid)
         for (const puzzle::Step& step : puzzle::SolveSteps(Board))
             reasons[puzzle::LinearIndex(step.cell.x, step.cell.y)] = step;
-    Finish(before, reasons);
+    // A repeated digit has been told by its message box.
+    Finish(before, reasons, valid ? Said::Filled : Said::Nothing);
 }
 
 void TfrmMain::btnExecuteClick() { Execute(); }
@@ -431,30 +440,67 @@ void TfrmMain::imgDisplayMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     const Position before = Here();
     const int step = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? -1 : 0;
     puzzle::CycleCell(Board, cell.x, cell.y, step);
-    Finish(before);
+    Finish(before, {}, Said::Cell);
 }
 
 void TfrmMain::imgDisplayKeyDown(puzzle::Cell cell, int value) {
     const Position before = Here();
     Board[cell.x][cell.y] = value;
-    Finish(before);
+    Finish(before, {}, Said::Cell);
 }
 
 void TfrmMain::imgDisplayKeyStep(puzzle::Cell cell, int step) {
     const Position before = Here();
     puzzle::CycleCell(Board, cell.x, cell.y, step);
-    Finish(before);
+    Finish(before, {}, Said::Cell);
 }
 
 TfrmMain::Position TfrmMain::Here() const { return {Board, reasons_}; }
 
-void TfrmMain::Finish(const Position& before, const puzzle::Reasons& reasons) {
-    if (Board != before.board) {
+namespace {
+
+int EmptyCells(const puzzle::Board& board) {
+    int empty = 0;
+    for (const auto& column : board)
+        for (int value : column) empty += value == 0;
+    return empty;
+}
+
+}  // namespace
+
+void TfrmMain::Finish(const Position& before, const puzzle::Reasons& reasons, Said said) {
+    const bool changed = Board != before.board;
+    if (changed) {
         history_.Record(before);
         reasons_ = reasons;
         EndHint();
     }
     DrawBoard();
+    const int empty = EmptyCells(Board);
+    switch (said) {
+        case Said::Cell:
+            // The cell's new name is what a reader says of it.
+            return Announce({});
+        case Said::Filled: {
+            const int filled = EmptyCells(before.board) - empty;
+            return Announce(filled > 0
+                                ? QStringLiteral("%1マス埋まりました（空きマス%2）").arg(filled).arg(empty)
+                                : QStringLiteral("埋まるマスはありませんでした（空きマス%1）").arg(empty));
+        }
+        case Said::Board:
+            if (changed) Announce(QStringLiteral("盤面が変わりました（空きマス%1）").arg(empty));
+            return;
+        case Said::Nothing:
+            return;
+    }
+}
+
+void TfrmMain::Announce(const QString& text) {
+    if (!QAccessible::isActive()) return;
+    // On the board, its cell takes the focus anew with the text; elsewhere the
+    // text is a notification.
+    if (imgDisplay->hasFocus()) return imgDisplay->Announce(text);
+    if (!text.isEmpty()) annAnnouncer->Say(text);
 }
 
 void TfrmMain::Restore(const std::optional<Position>& position) {
@@ -463,6 +509,7 @@ void TfrmMain::Restore(const std::optional<Position>& position) {
     reasons_ = position->reasons;
     EndHint();
     DrawBoard();
+    Announce(QStringLiteral("盤面が変わりました（空きマス%1）").arg(EmptyCells(Board)));
 }
 
 void TfrmMain::Undo() { Restore(history_.Undo(Here())); }
@@ -470,6 +517,8 @@ void TfrmMain::Redo() { Restore(history_.Redo(Here())); }
 
 void TfrmMain::ShowNote(const QString& text) {
     QToolTip::showText(imgDisplay->mapToGlobal(QPoint(TBoardView::kBoardPixels, 0)), text, imgDisplay);
+    // Readers speak a tooltip only when asked to; the note is said as well.
+    Announce(text);
 }
 
 void TfrmMain::EndHint() {
@@ -514,7 +563,7 @@ void TfrmMain::Hint() {
             puzzle::Reasons reasons = reasons_;
             reasons[puzzle::LinearIndex(step.cell.x, step.cell.y)] = step;
             Board[step.cell.x][step.cell.y] = step.digit;
-            Finish(before, reasons);
+            Finish(before, reasons, Said::Nothing);
             ShowNote(reason);
         }
     }

@@ -9,13 +9,14 @@
 #include "puzzle/solver.h"
 
 class QAction;
-class QFrame;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QMenu;
 class QPushButton;
 class TBoardView;
+class TAnnouncer;
+class TPanel;
 
 // The main window: owns the one board, shows it and turns the menu items and
 // buttons into calls of the puzzle logic.
@@ -108,10 +109,16 @@ private:
         puzzle::Reasons reasons;
     };
     Position Here() const;
+    // What a command tells a screen reader once it has run: the cell it
+    // changed, how many cells it filled, that the board changed, or nothing.
+    enum class Said { Cell, Filled, Board, Nothing };
     // Ends a command that may have changed the board: a change becomes a step
     // of undo, takes the reasons given (none unless placements made it) and
-    // ends a hint. Then the board is drawn, changed or not.
-    void Finish(const Position& before, const puzzle::Reasons& reasons = {});
+    // ends a hint. Then the board is drawn, changed or not, and what was done
+    // is said.
+    void Finish(const Position& before, const puzzle::Reasons& reasons = {}, Said said = Said::Board);
+    // Tells a listening screen reader what a command did.
+    void Announce(const QString& text);
     void Restore(const std::optional<Position>& position);
     // A note beside the board, as a tooltip, which screen readers read too.
     void ShowNote(const QString& text);
@@ -123,12 +130,13 @@ private:
     // Opens a text file of another program as pasted text.
     void OpenText(const QByteArray& path);
 
-    QFrame* pnlOuter = nullptr;
-    QFrame* pnlInner = nullptr;
+    TPanel* pnlOuter = nullptr;
+    TPanel* pnlInner = nullptr;
     TBoardView* imgDisplay = nullptr;
     QPushButton* btnExecute = nullptr;
     QPushButton* btnClear = nullptr;
     QAction* actEndHint = nullptr;
+    TAnnouncer* annAnnouncer = nullptr;
     bool iconRequested_ = false;
 
     puzzle::Reasons reasons_{};

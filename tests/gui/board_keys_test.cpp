@@ -4,11 +4,13 @@
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <functional>
 
 #include "modal.h"
 #include "support/boards.h"
+#include "support/filesystem.h"
 #include "window_fixture.h"
 
 namespace {
@@ -200,6 +202,66 @@ TEST_F(BoardKeysTest, ScreenReadersHearTheCursorAndEachCell) {
     Listener::Events().clear();
     ClickCell(8, 8);
     EXPECT_TRUE(Listener::Saw(QAccessible::NameChanged, 80)) << "no name change for the cell clicked";
+}
+
+// Readers speak an object that takes the focus, not a change on the one they
+// are on: the board's cell takes it on entry and again after each change, with
+// what a command did as its description; with the focus elsewhere, that is a
+// notification.
+TEST_F(BoardKeysTest, ScreenReadersHearWhatEachChangeDid) {
+    Listener listener;
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(Image());
+    const auto description = [&] { return board->focusChild()->text(QAccessible::Description); };
+    TabIntoBoard();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Listener::Saw(QAccessible::Focus, 0); }))
+        << "entering named no cell";
+    QTest::keyClick(Image(), Qt::Key_Right);
+    Listener::Events().clear();
+    QTest::keyClick(Image(), Qt::Key_7);
+    EXPECT_TRUE(Listener::Saw(QAccessible::Focus, 1)) << "the typed cell took no focus";
+    EXPECT_EQ(board->focusChild()->text(QAccessible::Name), QStringLiteral("1行2列 7"));
+    EXPECT_TRUE(description().isEmpty()) << description().toStdString();
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(filesystem::ExampleBytes(1)));
+    QTest::keyClick(Image(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(description(), QStringLiteral("盤面が変わりました（空きマス41）"));
+    struct Command {
+        Qt::Key key;
+        const char* said;
+    };
+    for (const Command& c : {Command{Qt::Key_E, "41マス埋まりました（空きマス0）"},
+                             Command{Qt::Key_E, "埋まるマスはありませんでした（空きマス0）"},
+                             Command{Qt::Key_C, "盤面が変わりました（空きマス81）"}}) {
+        Listener::Events().clear();
+        QTest::keyClick(Image(), c.key, Qt::AltModifier);
+        EXPECT_TRUE(Listener::Saw(QAccessible::Focus, 1)) << c.said;
+        EXPECT_EQ(description(), QString::fromUtf8(c.said));
+    }
+    QTest::keyClick(Image(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(description(), QStringLiteral("盤面が変わりました（空きマス0）"));
+    // Moving on, the cell is back to its note, the next one tells its own.
+    QTest::keyClick(Image(), Qt::Key_Left);
+    EXPECT_TRUE(board->tableInterface()->cellAt(0, 1)->text(QAccessible::Description).isEmpty());
+
+    Button("btnExecute")->setFocus();
+    Item("mnuExample2")->trigger();
+    auto* announcer = form->findChild<QWidget*>(QStringLiteral("annAnnouncer"));
+    ASSERT_NE(announcer, nullptr);
+    Listener::Events().clear();
+    QTest::keyClick(Button("btnExecute"), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boards::IsValidSolution(form->Board); }));
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+    EXPECT_EQ(notification->role(), QAccessible::Notification);
+    EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("53マス埋まりました（空きマス0）"));
+    EXPECT_TRUE(Listener::Saw(QAccessible::ObjectShow)) << "the notification was not shown to the reader";
+    EXPECT_EQ(QApplication::focusWidget(), Button("btnExecute"));
+    EXPECT_FALSE(announcer->isVisible());
+}
+
+// The panels around the board are containers, not frames a reader would name.
+TEST_F(BoardKeysTest, NoEmptyFramesAboveTheBoard) {
+    for (QAccessibleInterface* level = QAccessible::queryAccessibleInterface(Image())->parent();
+         level && level->object() != form.get(); level = level->parent())
+        EXPECT_NE(level->role(), QAccessible::Border) << level->object()->objectName().toStdString();
 }
 
 TEST_F(BoardKeysTest, NothingIsSentWithoutAScreenReader) {

@@ -19,13 +19,20 @@ protected:
 };
 
 // Qt would take turns between 実行(&E) and 例題(&E): every press must execute.
-TEST_F(KeysTest, AltEExecutesEveryTime) {
-    for (const char* focus : {"btnExecute", "btnClear", "btnExecute", "btnClear"}) {
+// Neither key takes the focus away from where the user works.
+TEST_F(KeysTest, AltEExecutesEveryTimeAndAltCClearsWhereverTheFocusIs) {
+    for (const char* focus :
+         {"btnExecute", "btnClear", "imgDisplay", "btnExecute", "btnClear", "imgDisplay"}) {
         Item("mnuExample1")->trigger();
-        Button(focus)->setFocus();
+        QWidget* focused = Find(focus);
+        focused->setFocus();
         QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
         EXPECT_TRUE(Solved()) << "focus on " << focus;
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened instead";
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "Alt+E took the focus from " << focus;
+        QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(form->Board, puzzle::Board{}) << "focus on " << focus;
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "Alt+C took the focus from " << focus;
     }
 }
 

@@ -53,6 +53,16 @@ grid = table.queryTable()
 if (grid.nRows, grid.nColumns, table.childCount) != (9, 9, 81):
     sys.exit(f"FAIL: the board is {grid.nRows}x{grid.nColumns} with {table.childCount} children")
 print("board: a 9x9 table named 盤面")
+
+# Between the window and the table, nothing a reader would call an empty frame.
+levels = []
+node = table.parent
+while node is not None and node.getRole() != pyatspi.ROLE_APPLICATION:
+    levels.append((node.getRoleName(), node.name))
+    node = node.parent
+if any(role == "frame" and not name for role, name in levels):
+    sys.exit(f"FAIL: unnamed frames above the board: {levels}")
+print(f"above the board: {levels}")
 if cell(table, 2, 4).name != "3行5列 空き":
     sys.exit(f"FAIL: an empty cell reads {cell(table, 2, 4).name!r}")
 

@@ -13,16 +13,6 @@ namespace {
 using puzzle::ReadingCell;
 using puzzle::ReadingIndex;
 
-// "3行5列 7", "3行5列 空き", and with the marks shown "3行5列 空き 候補1 4 7".
-QString CellName(puzzle::Cell cell, const puzzle::Board& board, bool marks) {
-    const QString where = QString::fromStdString(puzzle::CellName(cell)) + u' ';
-    if (const int value = board[cell.x][cell.y]; value != 0) return where + QString::number(value);
-    if (!marks) return where + QStringLiteral("空き");
-    const puzzle::Digits candidates = puzzle::CandidatesOf(board, cell);
-    return where + QStringLiteral("空き 候補") +
-           (candidates == 0 ? QStringLiteral("なし") : QString::fromStdString(puzzle::DigitList(candidates)));
-}
-
 class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     BoardCell(TBoardView* board, puzzle::Cell cell) : board_(board), cell_(cell) {}
@@ -37,8 +27,8 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        if (t == QAccessible::Name) return CellName(cell_, board_->Board(), board_->Marks());
-        if (t == QAccessible::Description) return board_->CellNote(cell_);
+        if (t == QAccessible::Name) return board_->CellName(cell_);
+        if (t == QAccessible::Description) return board_->CellDescription(cell_);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -135,8 +125,17 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    // The cells read the board whenever asked, so nothing is kept to update.
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    // The cells read the board whenever asked; a cell said to have changed is
+    // made anew, so that a reader takes it for a new object when it gets the
+    // focus again.
+    void modelChange(QAccessibleTableModelChangeEvent* event) override {
+        for (int row = event->firstRow(); row <= event->lastRow(); ++row)
+            for (int column = event->firstColumn(); column <= event->lastColumn(); ++column)
+                if (const auto found = cells_.find(ReadingIndex({column, row})); found != cells_.end()) {
+                    QAccessible::deleteAccessibleInterface(found->second);
+                    cells_.erase(found);
+                }
+    }
 
 private:
     TBoardView* View() const { return static_cast<TBoardView*>(widget()); }

@@ -85,6 +85,34 @@ void TBoardView::SetBoard(const puzzle::Board& board, const puzzle::Reasons& rea
     SendChanges(this, before, board_);
 }
 
+QString TBoardView::CellName(puzzle::Cell cell) const {
+    const QString where = QString::fromStdString(puzzle::CellName(cell)) + u' ';
+    if (const int value = board_[cell.x][cell.y]; value != 0) return where + QString::number(value);
+    if (!marks_) return where + QStringLiteral("空き");
+    const puzzle::Digits candidates = puzzle::CandidatesOf(board_, cell);
+    return where + QStringLiteral("空き 候補") +
+           (candidates == 0 ? QStringLiteral("なし") : QString::fromStdString(puzzle::DigitList(candidates)));
+}
+
+QString TBoardView::CellDescription(puzzle::Cell cell) const {
+    return cell == cursor_ && !announced_.isEmpty() ? announced_ : CellNote(cell);
+}
+
+void TBoardView::Announce(const QString& text) {
+    if (!hasFocus()) return;
+    announced_ = text;
+    if (!QAccessible::isActive()) return;
+    // Readers ignore what changes on the object they are on, but speak an
+    // object that takes the focus: the cell comes back as a new object.
+    QAccessibleTableModelChangeEvent renew(this, QAccessibleTableModelChangeEvent::DataChanged);
+    renew.setFirstRow(cursor_.y);
+    renew.setLastRow(cursor_.y);
+    renew.setFirstColumn(cursor_.x);
+    renew.setLastColumn(cursor_.x);
+    QAccessible::updateAccessibility(&renew);
+    SendFocus(this, cursor_);
+}
+
 QString TBoardView::CellNote(puzzle::Cell cell) const {
     if (puzzle::FindProblem(board_)) return {};
     const int value = board_[cell.x][cell.y];
@@ -111,6 +139,7 @@ void TBoardView::SetHighlight(const Highlight& highlight) {
 void TBoardView::SetCursor(puzzle::Cell cell) {
     if (cell == cursor_ || !puzzle::OnBoard(cell.x, cell.y)) return;
     cursor_ = cell;
+    announced_.clear();
     if (!hasFocus()) return;
     update();
     SendFocus(this, cell);
@@ -223,6 +252,14 @@ void TBoardView::keyPressEvent(QKeyEvent* event) {
 void TBoardView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
+    // The reader is taken on to the cursor's cell once it has heard of the
+    // table, which Qt tells it after this event.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) SendFocus(this, cursor_);
+        },
+        Qt::QueuedConnection);
 }
 
 void TBoardView::focusOutEvent(QFocusEvent* event) {

@@ -47,6 +47,17 @@ public:
     // loaded, nor for any cell while a digit repeats on the board.
     QString CellNote(puzzle::Cell cell) const;
 
+    // A cell as a screen reader names it: "3行5列 7", "3行5列 空き", and while
+    // the marks show "3行5列 空き 候補1 4 7".
+    QString CellName(puzzle::Cell cell) const;
+    // What a screen reader gives as the cell's description: what was last
+    // announced on it while the cursor stays there, else its note.
+    QString CellDescription(puzzle::Cell cell) const;
+    // Tells a screen reader what just happened, as the new description of the
+    // cursor's cell: readers speak a change of the focused object's
+    // description. Only while the view has the focus.
+    void Announce(const QString& text);
+
     const Highlight& CurrentHighlight() const { return highlight_; }
     void SetHighlight(const Highlight& highlight);
 
@@ -91,6 +102,7 @@ private:
     puzzle::Board board_{};
     puzzle::Reasons reasons_{};
     puzzle::Cell cursor_{0, 0};
+    QString announced_;  // on the cursor's cell
     Highlight highlight_;
     bool marks_ = false;
     TCellImages* images_;
