@@ -32,12 +32,7 @@ protected:
     // Drops data on the board and returns the messages once it was taken.
     QStringList Drop(QMimeData* data, const std::function<bool()>& taken) {
         ModalAnswerer answerer;
-        const QPoint at = Image()->mapTo(form.get(), QPoint(100, 100));
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(form.get(), &enter);
-        EXPECT_TRUE(enter.isAccepted()) << "the window would not take the drag";
-        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(form.get(), &drop);
+        DropOnBoard(*data);
         EXPECT_TRUE(QTest::qWaitFor([&] { return taken() || !answerer.Seen().empty(); }))
             << "nothing came of the drop";
         delete data;

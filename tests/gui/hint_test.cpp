@@ -230,11 +230,7 @@ TEST_F(HintTest, EveryChangeUndoesAndRedoes) {
          [&] {
              QMimeData data;
              data.setUrls({QUrl::fromLocalFile(file)});
-             const QPoint at = Image()->mapTo(form.get(), QPoint(5, 5));
-             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-             QApplication::sendEvent(form.get(), &enter);
-             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
-             QApplication::sendEvent(form.get(), &drop);
+             DropOnBoard(data);
              EXPECT_TRUE(QTest::qWaitFor([&] { return form->Board == boards::Example(5); }));
          }},
         {"Hint",

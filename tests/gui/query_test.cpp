@@ -117,11 +117,7 @@ TEST_F(QueryTest, FilesOfOtherProgramsOpenAsText) {
         ModalAnswerer answerer;
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        const QPoint at = Image()->mapTo(form.get(), QPoint(5, 5));
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(form.get(), &enter);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(form.get(), &drop);
+        DropOnBoard(data);
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return form->Board != boards::Example(1) || !answerer.Seen().empty();
         })) << f.name;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -48,6 +51,17 @@ protected:
     void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
     void ClickCell(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(Image(), button, {}, TBoardView::CellRect({x, y}).center());
+    }
+
+    // Drags data onto the board and drops it there, as the window system
+    // delivers a drop; the window takes what it brings once the drop has ended.
+    void DropOnBoard(const QMimeData& data) {
+        const QPoint at = Image()->mapTo(form.get(), QPoint(100, 100));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "the window would not take the drag";
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &drop);
     }
 
     // What the board image shows, in its device pixels.
