@@ -32,16 +32,18 @@ void FillFrame(QPainter& painter, const QRect& area, const QColor& colour) {
     for (const QRect& part : frame) painter.fillRect(part, colour);
 }
 
-// Every cell's name may have changed.
-void SendTableChanged(QWidget* view) {
+// The cells from the top left one to the bottom right one may have changed.
+void SendDataChanged(QWidget* view, puzzle::Cell from, puzzle::Cell to) {
     if (!QAccessible::isActive()) return;
     QAccessibleTableModelChangeEvent event(view, QAccessibleTableModelChangeEvent::DataChanged);
-    event.setFirstRow(0);
-    event.setLastRow(puzzle::kSize - 1);
-    event.setFirstColumn(0);
-    event.setLastColumn(puzzle::kSize - 1);
+    event.setFirstRow(from.y);
+    event.setLastRow(to.y);
+    event.setFirstColumn(from.x);
+    event.setLastColumn(to.x);
     QAccessible::updateAccessibility(&event);
 }
+
+void SendTableChanged(QWidget* view) { SendDataChanged(view, {0, 0}, {puzzle::kSize - 1, puzzle::kSize - 1}); }
 
 void SendFocus(QWidget* view, puzzle::Cell cell) {
     if (!QAccessible::isActive()) return;
@@ -104,12 +106,7 @@ void TBoardView::Announce(const QString& text) {
     if (!QAccessible::isActive()) return;
     // Readers ignore what changes on the object they are on, but speak an
     // object that takes the focus: the cell comes back as a new object.
-    QAccessibleTableModelChangeEvent renew(this, QAccessibleTableModelChangeEvent::DataChanged);
-    renew.setFirstRow(cursor_.y);
-    renew.setLastRow(cursor_.y);
-    renew.setFirstColumn(cursor_.x);
-    renew.setLastColumn(cursor_.x);
-    QAccessible::updateAccessibility(&renew);
+    SendDataChanged(this, cursor_, cursor_);
     SendFocus(this, cursor_);
 }
 
