@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -435,6 +436,25 @@ void SizeLimitBelowANewFile(Scene& s) {
     s.check = [s] { EXPECT_FALSE(QFileInfo::exists(s.Path(s.target))) << "a cut new file was left"; };
 }
 
+// A disk too full for the new file: the old one is not written over instead,
+// where a failure half-way would leave it cut.
+void FullDisk(Scene& s) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    const QString folder = QStringLiteral("small");
+    ASSERT_TRUE(QDir(s.dir).mkdir(folder));
+    ASSERT_EQ(mount("tmpfs", s.Native(folder).constData(), "tmpfs", 0, "size=8k"), 0);
+    s.target = QStringLiteral("small/file.npl");
+    filesystem::WriteAll(s.Path(s.target), kOld);
+    // The rest of the space goes to another file.
+    QFile filler(s.Path(QStringLiteral("small/filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'f')) > 0) {
+    }
+    filler.close();
+    s.expected = SaveResult::WriteFailed;
+    s.check = [s] { umount2(s.Native(QStringLiteral("small")).constData(), MNT_DETACH); };
+}
+
 // A failing save through a link that leads nowhere leaves the link, and no
 // file where it leads.
 void SizeLimitThroughADanglingSymlink(Scene& s) {
@@ -549,6 +569,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFault{"SizeLimitBelowANewFile", false, 40, SaveResult::WriteFailed, SizeLimitBelowANewFile},
         SaveFault{"SizeLimitThroughADanglingSymlink", false, 40, SaveResult::WriteFailed,
                   SizeLimitThroughADanglingSymlink},
+        SaveFault{"FullDisk", false, 0, SaveResult::WriteFailed, FullDisk},
         SaveFault{"RaceNameBecomesASymlink", false, 0, SaveResult::WriteFailed, RaceNameBecomesASymlink},
         SaveFault{"RaceNameBecomesAnotherFile", false, 0, SaveResult::WriteFailed,
                   RaceNameBecomesAnotherFile},
