@@ -19,7 +19,7 @@
 #include "Application.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
-#include "Panel.h"
+#include "ReaderWidgets.h"
 #include "WindowFrame.h"
 #include "board/BoardView.h"
 #include "problem_file/ProblemFile.h"

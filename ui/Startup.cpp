@@ -10,7 +10,7 @@
 #include "Application.h"
 #include "MainUnit.h"
 #include "MessageBoxes.h"
-#include "Panel.h"
+#include "ReaderWidgets.h"
 #include "board/BoardAccessible.h"
 
 void SetUpApplication(QApplication&) {
@@ -23,7 +23,7 @@ void SetUpApplication(QApplication&) {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     QApplication::setFont(FormFont());
     InstallBoardAccessibility();
-    InstallPanelAccessibility();
+    InstallReaderWidgetsAccessibility();
 }
 
 namespace {

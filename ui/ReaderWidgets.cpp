@@ -1,10 +1,10 @@
-#include "Panel.h"
+#include "ReaderWidgets.h"
 
 #include <QAccessibleWidget>
 
 namespace {
 
-QAccessibleInterface* PanelFactory(const QString&, QObject* object) {
+QAccessibleInterface* ReaderWidgetsFactory(const QString&, QObject* object) {
     if (auto* panel = qobject_cast<TPanel*>(object)) return new QAccessibleWidget(panel, QAccessible::Client);
     if (auto* announcer = qobject_cast<TAnnouncer*>(object))
         return new QAccessibleWidget(announcer, QAccessible::Notification);
@@ -25,4 +25,4 @@ void TAnnouncer::Say(const QString& text) {
     QAccessible::updateAccessibility(&shown);
 }
 
-void InstallPanelAccessibility() { QAccessible::installFactory(&PanelFactory); }
+void InstallReaderWidgetsAccessibility() { QAccessible::installFactory(&ReaderWidgetsFactory); }

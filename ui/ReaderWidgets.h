@@ -1,5 +1,8 @@
 #pragma once
 
+// Widgets of the window that are there as much for screen readers as for the
+// eye: the panels around the board, and the voice for what a command did.
+
 #include <QFrame>
 
 // A panel drawn around other widgets. To screen readers it is a mere container,
@@ -21,5 +24,5 @@ public:
     void Say(const QString& text);
 };
 
-// Makes the panels' interfaces known to Qt; call once the application exists.
-void InstallPanelAccessibility();
+// Makes their interfaces known to Qt; call once the application exists.
+void InstallReaderWidgetsAccessibility();
