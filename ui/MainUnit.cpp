@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -168,6 +169,7 @@ void TfrmMain::AddClipboardKeys() {
 void TfrmMain::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("mnuMainMenu"));
+    bar->installEventFilter(this);
     // Native menu bars would take the menus out of the window.
     bar->setNativeMenuBar(false);
 
@@ -210,6 +212,8 @@ bool IsClearKey(const QKeyEvent* key) {
     return key->key() == Qt::Key_C && key->modifiers() == Qt::AltModifier;
 }
 
+bool IsButtonKey(const QKeyEvent* key) { return IsExecuteKey(key) || IsClearKey(key); }
+
 }  // namespace
 
 bool TfrmMain::event(QEvent* event) {
@@ -218,15 +222,28 @@ bool TfrmMain::event(QEvent* event) {
         iconRequested_ = true;
         QMetaObject::invokeMethod(this, &SetApplicationIcon, Qt::QueuedConnection);
     }
-    // Claimed before the shortcuts see it, unless the menu bar is being worked
-    // from the keyboard, where E opens 例題.
-    if (event->type() == QEvent::ShortcutOverride &&
-        (IsExecuteKey(static_cast<QKeyEvent*>(event)) || IsClearKey(static_cast<QKeyEvent*>(event))) &&
-        !menuBar()->hasFocus()) {
+    // Claimed before the shortcuts see them, unless a menu is open, whose keys
+    // they then are.
+    if (event->type() == QEvent::ShortcutOverride && IsButtonKey(static_cast<QKeyEvent*>(event)) &&
+        !QApplication::activePopupWidget()) {
         event->accept();
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // A lone Alt gives the menu bar the focus, and a screen reader that holds
+    // keys back can let the Alt of Alt+E go by before its E. The menu bar
+    // lets the focus go back, as on Esc, and the key does what it always does.
+    if (watched == menuBar() && event->type() == QEvent::KeyPress &&
+        IsButtonKey(static_cast<QKeyEvent*>(event)) && !QApplication::activePopupWidget()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(menuBar(), &escape);
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {

@@ -36,6 +36,20 @@ TEST_F(KeysTest, AltEExecutesEveryTimeAndAltCClearsWhereverTheFocusIs) {
     }
 }
 
+// A lone Alt puts the menu bar in its keyboard mode. A screen reader that
+// holds keys back can let the Alt of Alt+E go by before its E: the keys still
+// execute, and the focus goes back to where it was.
+TEST_F(KeysTest, AltEAfterALoneAltStillExecutes) {
+    Item("mnuExample1")->trigger();
+    Image()->setFocus();
+    QTest::keyClick(Image(), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(form->menuBar()->hasFocus()) << "a lone Alt no longer gives the menu bar the focus";
+    QTest::keyClick(form->menuBar(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(Solved());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened instead";
+    EXPECT_EQ(QApplication::focusWidget(), Image());
+}
+
 TEST_F(KeysTest, TheExampleMenuIsStillReachableFromTheKeyboard) {
     struct Way {
         const char* name;
