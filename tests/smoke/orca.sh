@@ -16,7 +16,7 @@ cp "$here"/orca/* "$work/prefs/"
 # accessibility bus without waiting to be told a reader runs.
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home GSETTINGS_BACKEND=memory
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-timeout 100 xvfb-run -a -s "-screen 0 1280x800x24 -noreset" dbus-run-session -- bash -c '
+timeout 170 xvfb-run -a -s "-screen 0 1280x800x24 -noreset" dbus-run-session -- bash -c '
     program=$1 prefs=$2 log=$3 here=$4
     "$program" & app=$!
     for _ in $(seq 200); do

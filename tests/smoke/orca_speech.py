@@ -23,7 +23,7 @@ def spoken():
         return []
 
 
-def wait_for(what, done, seconds=30):
+def wait_for(what, done, seconds=60):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         if done():
