@@ -145,18 +145,25 @@ Found Resolve(Location& at, struct stat& info) {
     return Found::Refused;  // a loop
 }
 
-// Opens the regular file that info describes, only if the name still leads to
-// it: first without opening it for real, so that a pipe or a device put there
-// is never opened, then for real through /proc, which reaches that very file.
-Descriptor OpenChecked(const Location& at, const struct stat& info, int flags) {
-    Descriptor path(::openat(at.folder.Get(), at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+// The regular file that info describes, held without opening it for real, so
+// that a pipe or a device put there meanwhile is never opened; none if the
+// name no longer leads to it.
+Descriptor PinFile(const Location& at, const struct stat& info) {
+    Descriptor file(::openat(at.folder.Get(), at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat now {};
-    if (!path.Ok() || ::fstat(path.Get(), &now) != 0 || !S_ISREG(now.st_mode) || !SameFile(now, info))
+    if (!file.Ok() || ::fstat(file.Get(), &now) != 0 || !S_ISREG(now.st_mode) || !SameFile(now, info))
         return Descriptor();
-    if (HaveProc()) return Descriptor(::open(ProcNameOf(path.Get()).data(), flags | O_CLOEXEC | O_NOCTTY));
+    return file;
+}
+
+// Opens the pinned file for real, through /proc, which reaches that very file.
+Descriptor Reopen(const Location& at, const Descriptor& file, const struct stat& info, int flags) {
+    if (!file.Ok()) return Descriptor();
+    if (HaveProc()) return Descriptor(::open(ProcNameOf(file.Get()).data(), flags | O_CLOEXEC | O_NOCTTY));
     // Without /proc the name is opened again, without waiting, and checked.
     Descriptor fd(
         ::openat(at.folder.Get(), at.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat now {};
     if (!fd.Ok() || ::fstat(fd.Get(), &now) != 0 || !SameFile(now, info) ||
         ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK) != 0)
         return Descriptor();
@@ -358,13 +365,12 @@ bool SyncFolder(int folder) {
     return ::fsync(readable.Get()) == 0;
 }
 
-// Replaces the old file with a complete new one that has all the old one has.
-Outcome Replace(const Location& at, const struct stat& old, const std::string& bytes) {
+// Replaces the old file, pinned, with a complete new one that has all the old
+// one has.
+Outcome Replace(const Location& at, const Descriptor& file, const struct stat& old,
+                const std::string& bytes) {
     if (old.st_nlink != 1) return Outcome::Impossible;  // a rename would split the links
     if (!HaveProc()) return Outcome::Impossible;        // no way to read the attributes
-    Descriptor file(::openat(at.folder.Get(), at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat now {};
-    if (!file.Ok() || ::fstat(file.Get(), &now) != 0 || !SameFile(now, old)) return Outcome::Failed;
     NewFile made;
     if (!made.Make(at.folder.Get())) return Refused(errno) ? Outcome::Impossible : Outcome::Failed;
     if (const Outcome carried = CarryOver(file.Get(), old, made.Fd()); carried != Outcome::Done)
@@ -431,7 +437,7 @@ Descriptor OpenForReading(const QByteArray& path) {
     struct stat info {};
     if (!Pin(AT_FDCWD, path.toStdString(), at) || Resolve(at, info) != Found::Entry || !S_ISREG(info.st_mode))
         return Descriptor();
-    return OpenChecked(at, info, O_RDONLY);
+    return Reopen(at, PinFile(at, info), info, O_RDONLY);
 }
 
 }  // namespace
@@ -496,7 +502,11 @@ SaveResult SaveProblem(const QByteArray& path, const puzzle::Board& board) {
             break;
     }
     if (!S_ISREG(old.st_mode) || Untrusted(at.folder.Get(), old)) return SaveResult::CannotOpen;
-    switch (Replace(at, old, bytes)) {
+    // A name that no longer leads to what was just looked at is someone
+    // else's doing, as one swapped later is.
+    const Descriptor file = PinFile(at, old);
+    if (!file.Ok()) return SaveResult::WriteFailed;
+    switch (Replace(at, file, old, bytes)) {
         case Outcome::Done:
             return SaveResult::Saved;
         case Outcome::Failed:
@@ -504,7 +514,7 @@ SaveResult SaveProblem(const QByteArray& path, const puzzle::Board& board) {
         case Outcome::Impossible:
             break;
     }
-    const Descriptor fd = OpenChecked(at, old, O_WRONLY);
+    const Descriptor fd = Reopen(at, file, old, O_WRONLY);
     if (!fd.Ok()) return SaveResult::CannotOpen;
     return WriteInPlace(fd.Get(), old, bytes) ? SaveResult::Saved : SaveResult::WriteFailed;
 }

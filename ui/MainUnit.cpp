@@ -483,6 +483,10 @@ int EmptyCells(const puzzle::Board& board) {
     return empty;
 }
 
+QString BoardChanged(const puzzle::Board& board) {
+    return QStringLiteral("盤面が変わりました（空きマス%1）").arg(EmptyCells(board));
+}
+
 }  // namespace
 
 void TfrmMain::Finish(const Position& before, const puzzle::Reasons& reasons, Said said) {
@@ -505,7 +509,7 @@ void TfrmMain::Finish(const Position& before, const puzzle::Reasons& reasons, Sa
                                 : QStringLiteral("埋まるマスはありませんでした（空きマス%1）").arg(empty));
         }
         case Said::Board:
-            if (changed) Announce(QStringLiteral("盤面が変わりました（空きマス%1）").arg(empty));
+            if (changed) Announce(BoardChanged(Board));
             return;
         case Said::Nothing:
             return;
@@ -526,7 +530,7 @@ void TfrmMain::Restore(const std::optional<Position>& position) {
     reasons_ = position->reasons;
     EndHint();
     DrawBoard();
-    Announce(QStringLiteral("盤面が変わりました（空きマス%1）").arg(EmptyCells(Board)));
+    Announce(BoardChanged(Board));
 }
 
 void TfrmMain::Undo() { Restore(history_.Undo(Here())); }

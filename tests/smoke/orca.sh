@@ -19,12 +19,7 @@ export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 timeout 170 xvfb-run -a -s "-screen 0 1280x800x24 -noreset" dbus-run-session -- bash -c '
     program=$1 prefs=$2 log=$3 here=$4
     "$program" & app=$!
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name "^マスメヨミ\$" 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
-    [ -n "$window" ] || { echo "FAIL: no window"; kill $app; exit 1; }
+    window=$("$here/find_window.sh") || { kill $app; exit 1; }
     # The speech server is a module of the preferences folder.
     PYTHONPATH=$prefs orca --replace -u "$prefs" --debug-file="$log" >"$log.out" 2>&1 & orca=$!
     /usr/bin/python3 "$here/orca_speech.py" "$window" "$log"; status=$?

@@ -14,12 +14,7 @@ export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 xvfb-run -a -s "-screen 0 1280x800x24 -noreset" dbus-run-session -- bash -c '
     "$1" & pid=$!
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name "^マスメヨミ\$" 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
-    [ -n "$window" ] || { echo "FAIL: no window"; kill $pid; exit 1; }
+    window=$("$2/find_window.sh") || { kill $pid; exit 1; }
     /usr/bin/python3 "$2/screen_reader.py" "$window"; status=$?
     kill $pid; wait $pid 2>/dev/null
     exit $status

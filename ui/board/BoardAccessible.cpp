@@ -6,7 +6,6 @@
 #include <map>
 
 #include "BoardView.h"
-#include "puzzle/explain.h"
 
 namespace {
 
