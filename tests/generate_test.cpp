@@ -119,9 +119,9 @@ TEST(MakePuzzle, SameSeedSameDigits) {
         {{Level::Beginner, std::nullopt, true},
          1,
          "000000065001209004674030000809003700000000000003800406000090621700305900290000000"},
-        {{Level::Advanced, std::nullopt, false},
+        {{Level::Expert, std::nullopt, false},
          12345,
-         "000700000010006003027009000009050700800003052052000139000900200000405000000060380"},
+         "000700000010006003027009000009050700800003052052000139000900200000405000000000380"},
     };
     for (const auto& c : cases) {
         const auto first = puzzle::MakePuzzle(c.order, c.seed);
