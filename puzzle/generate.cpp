@@ -141,10 +141,11 @@ std::vector<std::vector<int>> Groups(bool symmetric) {
 int& At(Board& board, int i) { return board[i / kSize][i % kSize]; }
 
 // One try from one full grid. Givens go in a random order, each kept out
-// while the board keeps its one solution, its rating at or below the level
-// and the technique once the solve uses it. Where most boards with one
-// solution rate low, that is rated at each step; where they rarely reach
-// the level, only the board that is left, so that a miss costs little.
+// while the board keeps its one solution. Up to 上級 the rating goes with
+// every step: a removal stays only while the board rates at or below the
+// level and, once its solve uses the technique, still uses it. Above, where
+// a board taken down to its last given seldom rates too hard, only the board
+// that is left is rated, which makes a miss cheap.
 class Attempt {
 public:
     Attempt(const PuzzleOrder& order, Draw& draw, const StopAsked& stop)
@@ -225,16 +226,6 @@ std::optional<NewPuzzle> MakePuzzle(const PuzzleOrder& order, std::uint64_t seed
         if (auto made = attempt.Run()) return made;
         if (attempt.WasStopped()) return std::nullopt;
     }
-}
-
-bool MeetsOrder(const Board& board, const PuzzleOrder& order) {
-    if (order.symmetric)
-        for (int i = 0; i < kCells; ++i)
-            if ((board[i / kSize][i % kSize] == 0) != (board[Turned(i) / kSize][Turned(i) % kSize] == 0))
-                return false;
-    if (CountSolutions(board) != Solutions::One) return false;
-    const Rated rated = RateAgainst(board, order.level);
-    return rated.fit == Fit::Exact && Uses(rated.rating, order);
 }
 
 std::optional<logic::Level> ParseLevel(std::string_view text) {

@@ -38,10 +38,6 @@ using StopAsked = std::function<bool()>;
 // technique lies above the level, which no puzzle can meet.
 std::optional<NewPuzzle> MakePuzzle(const PuzzleOrder& order, std::uint64_t seed, const StopAsked& stop = {});
 
-// Whether the board meets the order as MakePuzzle's puzzles do, apart from
-// minimality: one solution, the level, the technique, the symmetry.
-bool MeetsOrder(const Board& board, const PuzzleOrder& order);
-
 // A level as a command line names it: its Japanese name, its number 1–5, or
 // easy, medium, hard, expert, extreme.
 std::optional<logic::Level> ParseLevel(std::string_view text);

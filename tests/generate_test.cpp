@@ -62,7 +62,6 @@ TEST_P(MakePuzzleTest, MeetsTheOrderWithNoGivenToSpare) {
     if (c.order.technique) {
         EXPECT_GT(rating.uses[static_cast<int>(*c.order.technique)], 0) << Info(*c.order.technique).name;
     }
-    EXPECT_TRUE(puzzle::MeetsOrder(board, c.order));
 
     for (int i = 0; i < kCells; ++i) {
         if (c.order.symmetric) {
