@@ -16,10 +16,12 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Application.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "NewProblemDialog.h"
 #include "ReaderWidgets.h"
 #include "WindowFrame.h"
 #include "board/BoardView.h"
@@ -101,7 +103,7 @@ void TfrmMain::CreateLayout() {
     // Where the keys beyond the buttons and menus are told.
     btnExecute->setToolTip(
         QStringLiteral("実行 (Alt+E)\nヒント (Ctrl+H)\n論理で解く (Ctrl+Shift+E)\n難しさ (Ctrl+D)\n"
-                       "元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)\n候補 (Ctrl+M)"));
+                       "元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)\n候補 (Ctrl+M)\n新しい問題 (Ctrl+N)"));
     btnExecute->setGeometry(208, 296, 75, 25);
     connect(btnExecute, &QPushButton::clicked, this, &TfrmMain::btnExecuteClick);
 
@@ -154,6 +156,7 @@ void TfrmMain::AddWindowKeys() {
     AddKey(this, "actRedo",
            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
            &TfrmMain::Redo);
+    AddKey(this, "actNewProblem", {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TfrmMain::NewProblem);
     AddClipboardKeys();
 }
 
@@ -582,7 +585,34 @@ void TfrmMain::FillByLogic() {
 
 void TfrmMain::Difficulty() { ShowNote(QString::fromStdString(puzzle::DifficultyText(Board))); }
 
+void TfrmMain::NewProblem() {
+    if (newTask_) return;
+    TdlgNewProblem dialog(newOrder_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    newOrder_ = dialog.Order();
+    newTask_ = new TNewProblemTask(this, newOrder_, [this](const std::optional<puzzle::NewPuzzle>& made) {
+        newTask_ = nullptr;
+        if (!made) return;
+        const Position before = Here();
+        Board = made->board;
+        Finish(before, {}, Said::Nothing);
+        const QString note = QStringLiteral("新しい問題：%1（スコア %2）")
+                                 .arg(QString::fromUtf8(puzzle::logic::LevelName(made->rating.level)))
+                                 .arg(made->rating.score);
+        // The window takes its activation back from the dialogs only now and
+        // then, which would hide the note at once; it waits for it.
+        if (isActiveWindow())
+            ShowNote(note);
+        else
+            pendingNote_ = note;
+    });
+}
+
 void TfrmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndHint();
+    // Once the focus has come back too, which would hide it as well.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !pendingNote_.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this] { ShowNote(std::exchange(pendingNote_, {})); }, Qt::QueuedConnection);
     QMainWindow::changeEvent(event);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <optional>
 #include <string_view>
 
 #include "puzzle/board.h"
 #include "puzzle/explain.h"
+#include "puzzle/generate.h"
 #include "puzzle/hint.h"
 #include "puzzle/history.h"
 
@@ -17,6 +19,7 @@ class QMenu;
 class QPushButton;
 class TBoardView;
 class TAnnouncer;
+class TNewProblemTask;
 class TPanel;
 
 // The main window: owns the one board, shows it and turns the menu items and
@@ -58,6 +61,9 @@ public:
     void FillByLogic();
     // A note that rates the board as it stands.
     void Difficulty();
+    // Asks for the level of a new puzzle, then puts the puzzle made in place
+    // of the board, while the window goes on.
+    void NewProblem();
     void Undo();
     void Redo();
     // Shows or hides every empty cell's candidates.
@@ -149,4 +155,9 @@ private:
     puzzle::History<Position> history_{1000};
     // The hint being given, while one is.
     std::optional<puzzle::Hint> hint_;
+    // What the last new puzzle was asked to be, and its making while it runs.
+    puzzle::PuzzleOrder newOrder_;
+    QPointer<TNewProblemTask> newTask_;
+    // A note that waits for the window to be active again.
+    QString pendingNote_;
 };

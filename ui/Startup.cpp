@@ -1,17 +1,23 @@
 #include "Startup.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #include "Application.h"
 #include "MainUnit.h"
 #include "MessageBoxes.h"
 #include "ReaderWidgets.h"
 #include "board/BoardAccessible.h"
+#include "problem_file/ProblemFormat.h"
+#include "puzzle/generate.h"
 
 void SetUpApplication(QApplication&) {
     QApplication::setApplicationName(QStringLiteral("masumeyomi"));
@@ -28,25 +34,82 @@ void SetUpApplication(QApplication&) {
 
 namespace {
 
+const QCommandLineOption kNewOption(
+    QStringLiteral("new"),
+    QStringLiteral("難しさ LEVEL の新しい問題を81個の数字と難しさで書いて終わります。"
+                   "LEVEL は 初級 中級 上級 最上級 超難問、1～5、"
+                   "easy medium hard expert extreme のどれか"),
+    QStringLiteral("LEVEL"));
+const QCommandLineOption kSeedOption(
+    QStringLiteral("seed"), QStringLiteral("--new の問題を番号 N から作ります（同じ番号なら同じ問題）"),
+    QStringLiteral("N"));
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QStringLiteral("ナンプレの問題を入力し、確定するマスを埋めます。"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(kNewOption);
+    parser.addOption(kSeedOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)"),
+                                 QStringLiteral("[FILE]"));
+}
+
+[[noreturn]] void Refuse(const char* why) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), why);
+    std::exit(2);
+}
+
+// A puzzle asked for on the command line needs no window, nor a display.
+bool AsksForNewPuzzle(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strcmp(argv[i], "--new") == 0 || std::strncmp(argv[i], "--new=", 6) == 0) return true;
+    return false;
+}
+
+// Prints the new puzzle as the 81 digits a save writes, then its rating; and
+// the seed, where none was given, so that the puzzle can be made again.
+int PrintNewPuzzle(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("masumeyomi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.10"));
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) Refuse("--new とファイルは一緒に使えません");
+    const std::optional<puzzle::logic::Level> level =
+        puzzle::ParseLevel(parser.value(kNewOption).toStdString());
+    if (!level)
+        Refuse("難しさは 初級 中級 上級 最上級 超難問、1～5、easy medium hard expert extreme のどれかです");
+    std::uint64_t seed = 0;
+    const bool seedGiven = parser.isSet(kSeedOption);
+    if (seedGiven) {
+        bool ok = false;
+        seed = parser.value(kSeedOption).toULongLong(&ok);
+        if (!ok) Refuse("--seed は 0 以上の整数です");
+    } else {
+        seed = QRandomGenerator::system()->generate64();
+    }
+    const std::optional<puzzle::NewPuzzle> made = puzzle::MakePuzzle({*level, std::nullopt, true}, seed);
+    if (!made) return 1;
+    const std::string rating = std::string(puzzle::logic::LevelName(made->rating.level)) + "（スコア " +
+                               std::to_string(made->rating.score) + "）";
+    std::printf("%s\n%s\n", problem_file::FormatProblem(made->board).c_str(), rating.c_str());
+    if (!seedGiven) std::printf("シード %llu\n", static_cast<unsigned long long>(seed));
+    return 0;
+}
+
 // The file named on the command line, if any, as the bytes it was given in;
 // ends the program with a short message on a second file or an unknown
 // option, before any window shows.
 QByteArray FileToOpen(const QApplication& app, int argc, char** argv) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("ナンプレの問題を入力し、確定するマスを埋めます。"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)"),
-                                 QStringLiteral("[FILE]"));
+    DescribeCommandLine(parser);
     // Only an option can make Qt speak here.
     if (app.arguments().size() > 1) LoadQtTranslation();
     parser.process(app);
+    if (parser.isSet(kSeedOption)) Refuse("--seed は --new と一緒に使います");
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        std::fprintf(stderr, "%s: 開けるファイルは一つだけです\n",
-                     qPrintable(QCoreApplication::applicationName()));
-        std::exit(2);
-    }
+    if (files.size() > 1) Refuse("開けるファイルは一つだけです");
     if (files.isEmpty()) return {};
     // Qt's arguments are decoded text; the file system wants the bytes.
     for (int i = 1; i < argc; ++i)
@@ -57,6 +120,7 @@ QByteArray FileToOpen(const QApplication& app, int argc, char** argv) {
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
+    if (AsksForNewPuzzle(argc, argv)) return PrintNewPuzzle(argc, argv);
     TApplication app(argc, argv);
     try {
         SetUpApplication(app);

@@ -176,7 +176,7 @@ TEST_F(HintTest, ExecutesTooltipTellsTheKeys) {
     EXPECT_EQ(
         Button("btnExecute")->toolTip(),
         QStringLiteral("実行 (Alt+E)\nヒント (Ctrl+H)\n論理で解く (Ctrl+Shift+E)\n難しさ (Ctrl+D)\n"
-                       "元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)\n候補 (Ctrl+M)"));
+                       "元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)\n候補 (Ctrl+M)\n新しい問題 (Ctrl+N)"));
 }
 
 // Every kind of change is one step of undo and of redo, by all the keys.

@@ -30,6 +30,17 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     expect 0 "masumeyomi 0.10" --version
     expect nonzero "一つだけ" a.npl b.npl
     expect nonzero "bogus" --bogus
+    # A new puzzle is printed, the same for the same seed, with no window and
+    # no display.
+    beginner=000000065001209004674030000809003700000000000003800406000090621700305900290000000
+    expect 0 "^$beginner\$" --new 1 --seed 1
+    expect 0 "^$beginner\$" --new 初級 --seed 1
+    expect 0 "^初級（スコア [0-9]*）\$" --new easy --seed 1
+    expect 0 "^シード [0-9]*\$" --new hard
+    expect nonzero "難しさは" --new 6
+    expect nonzero "一緒に使います" --seed 1
+    out=$(env -u DISPLAY QT_QPA_PLATFORM=xcb timeout 20 "$program" --new medium --seed 3 | head -1)
+    [ ${#out} -eq 81 ] || fail "--new without a display printed \"$out\""
     [ "$(windows)" -eq 0 ] || fail "a refused command line showed a window"
 
     dir=$(mktemp -d)

@@ -1,0 +1,153 @@
+#include "NewProblemDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+using puzzle::logic::Level;
+using puzzle::logic::Technique;
+
+constexpr const char* kLevelNames[] = {"rdoBeginner", "rdoIntermediate", "rdoAdvanced", "rdoExpert",
+                                       "rdoExtreme"};
+constexpr int kNoTechnique = -1;
+
+}  // namespace
+
+TdlgNewProblem::TdlgNewProblem(const puzzle::PuzzleOrder& order, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dlgNewProblem"));
+    setWindowTitle(QStringLiteral("新しい問題"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* levelBox = new QGroupBox(QStringLiteral("難しさ"), this);
+    levelBox->setObjectName(QStringLiteral("grpLevel"));
+    auto* levelRow = new QHBoxLayout(levelBox);
+    levels_ = new QButtonGroup(this);
+    for (int i = 0; i <= static_cast<int>(Level::Extreme); ++i) {
+        auto* radio =
+            new QRadioButton(QString::fromUtf8(puzzle::logic::LevelName(static_cast<Level>(i))), levelBox);
+        radio->setObjectName(QString::fromLatin1(kLevelNames[i]));
+        levels_->addButton(radio, i);
+        levelRow->addWidget(radio);
+    }
+    levels_->button(static_cast<int>(order.level))->setChecked(true);
+
+    cmbTechnique = new QComboBox(this);
+    cmbTechnique->setObjectName(QStringLiteral("cmbTechnique"));
+    FillTechniques();
+    if (order.technique) {
+        const int at = cmbTechnique->findData(static_cast<int>(*order.technique));
+        if (at >= 0) cmbTechnique->setCurrentIndex(at);
+    }
+    connect(levels_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) FillTechniques();
+    });
+
+    chkSymmetric = new QCheckBox(QStringLiteral("点対称"), this);
+    chkSymmetric->setObjectName(QStringLiteral("chkSymmetric"));
+    chkSymmetric->setChecked(order.symmetric);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto* cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("練習する手筋"), cmbTechnique);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(levelBox);
+    layout->addLayout(form);
+    layout->addWidget(chkSymmetric);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TdlgNewProblem::FillTechniques() {
+    const QVariant kept = cmbTechnique->currentData();
+    const auto level = static_cast<Level>(levels_->checkedId());
+    cmbTechnique->clear();
+    cmbTechnique->addItem(QStringLiteral("指定なし"), kNoTechnique);
+    for (int t = 0; t < puzzle::logic::kTechniques; ++t) {
+        const auto& info = puzzle::logic::Info(static_cast<Technique>(t));
+        if (info.level <= level) cmbTechnique->addItem(QString::fromUtf8(info.name), t);
+    }
+    cmbTechnique->setCurrentIndex(std::max(0, cmbTechnique->findData(kept)));
+}
+
+puzzle::PuzzleOrder TdlgNewProblem::Order() const {
+    puzzle::PuzzleOrder order;
+    order.level = static_cast<Level>(levels_->checkedId());
+    const int technique = cmbTechnique->currentData().toInt();
+    if (technique != kNoTechnique) order.technique = static_cast<Technique>(technique);
+    order.symmetric = chkSymmetric->isChecked();
+    return order;
+}
+
+std::function<void()>& TNewProblemTask::Gate() {
+    static std::function<void()> gate;
+    return gate;
+}
+
+TNewProblemTask::TNewProblemTask(QWidget* parent, const puzzle::PuzzleOrder& order, Done done)
+    : QObject(parent), shared_(std::make_shared<Shared>()), done_(std::move(done)) {
+    setObjectName(QStringLiteral("tskNewProblem"));
+    const std::uint64_t seed = QRandomGenerator::global()->generate64();
+    thread_ = QThread::create([shared = shared_, order, seed, gate = Gate()] {
+        if (gate) gate();
+        shared->made = puzzle::MakePuzzle(order, seed, [&shared] { return shared->stop.load(); });
+    });
+    connect(thread_, &QThread::finished, this, &TNewProblemTask::Finished);
+    quiet_ = new QTimer(this);
+    quiet_->setSingleShot(true);
+    connect(quiet_, &QTimer::timeout, this, &TNewProblemTask::ShowProgress);
+    quiet_->start(kQuietMs);
+    thread_->start();
+}
+
+TNewProblemTask::~TNewProblemTask() {
+    shared_->stop = true;
+    thread_->wait();
+    delete thread_;
+    delete progress_;
+}
+
+void TNewProblemTask::ShowProgress() {
+    auto* window = qobject_cast<QWidget*>(parent());
+    progress_ = new QProgressDialog(QStringLiteral("問題を作っています…"), QString(), 0, 0, window);
+    progress_->setObjectName(QStringLiteral("dlgNewProblemProgress"));
+    progress_->setWindowTitle(QStringLiteral("新しい問題"));
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), progress_);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    progress_->setCancelButton(cancel);
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(0);
+    // The result that comes after a cancel is dropped; the board stays.
+    connect(progress_, &QProgressDialog::canceled, this, [this] { shared_->stop = true; });
+    progress_->show();
+}
+
+void TNewProblemTask::Finished() {
+    quiet_->stop();
+    delete progress_;
+    const Done done = std::move(done_);
+    const std::optional<puzzle::NewPuzzle> made = shared_->stop ? std::nullopt : shared_->made;
+    deleteLater();
+    done(made);
+}
