@@ -1,5 +1,6 @@
 #include "puzzle/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -316,23 +317,37 @@ void AddGroups(const Line& line, Cells& cells) {
     }
 }
 
+// Whether a byte below 0x80 is a cell, or "-" where it is one.
+constexpr std::array<bool, 128> MakeCellBytes(bool dash) {
+    std::array<bool, 128> cells{};
+    for (char32_t ch = 0; ch < 128; ++ch) cells[ch] = kAscii[ch].kind == Kind::Cell || (dash && ch == U'-');
+    return cells;
+}
+
+constexpr std::array<bool, 128> kCellBytes = MakeCellBytes(false);
+constexpr std::array<bool, 128> kCellOrDashBytes = MakeCellBytes(true);
+
+// Whether the character at pos is a cell, moving pos past it if so.
+inline bool TakeCell(std::string_view text, std::size_t& pos, const std::array<bool, 128>& bytes) {
+    if (const auto byte = static_cast<unsigned char>(text[pos]); byte < 0x80) {
+        if (!bytes[byte]) return false;
+        ++pos;
+        return true;
+    }
+    std::size_t next = pos;
+    if (Next(text, next).kind != Kind::Cell) return false;
+    pos = next;
+    return true;
+}
+
 // The first run of exactly 81 cells with nothing between them, as a line of
 // a collection holds its puzzle beside other fields.
 std::optional<Board> RunOf81(std::string_view text, bool dashCells) {
-    int run = 0;
-    std::size_t start = 0;
-    for (std::size_t pos = 0; pos <= text.size();) {
-        const std::size_t at = pos;
-        Kind kind = Kind::Blank;
-        if (pos < text.size()) {
-            kind = Next(text, pos).kind;
-        } else {
-            ++pos;
-        }
-        if (kind == Kind::Cell || (kind == Kind::Dash && dashCells)) {
-            if (run++ == 0) start = at;
-            continue;
-        }
+    const auto& bytes = dashCells ? kCellOrDashBytes : kCellBytes;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        int run = 0;
+        while (pos < text.size() && TakeCell(text, pos, bytes)) ++run;
         if (run == kCells) {
             Cells cells;
             for (std::size_t p = start; cells.count < kCells;) {
@@ -341,7 +356,11 @@ std::optional<Board> RunOf81(std::string_view text, bool dashCells) {
             }
             return cells.board;
         }
-        run = 0;
+        // Past the character that ended the run, and whatever else is no cell.
+        if (pos < text.size()) Next(text, pos);
+        while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80 &&
+               !bytes[static_cast<unsigned char>(text[pos])])
+            ++pos;
     }
     return std::nullopt;
 }
@@ -442,6 +461,8 @@ private:
     // of the text.
     const Line* Fetch(std::size_t k) {
         while (lines_.size() <= k && !ended_) {
+            // Empty lines, megabytes of them perhaps, only part the others.
+            for (; pos_ < text_.size() && (text_[pos_] == '\n' || text_[pos_] == '\r'); ++pos_) gap_ = true;
             if (pos_ >= text_.size()) {
                 ended_ = true;
                 break;
@@ -496,7 +517,8 @@ private:
     // stand a row of labels, and before them a column of labels.
     std::pair<std::optional<Board>, int> Spreadsheet() {
         const std::string_view first = Fetch(0)->text;
-        const std::size_t at = first.find_first_of(",;\t");
+        std::size_t at = std::string_view::npos;
+        for (const char separator : {',', ';', '\t'}) at = std::min(at, first.find(separator));
         if (at == std::string_view::npos) return {};
         const char separator = first[at];
         std::vector<Row> rows;
@@ -570,6 +592,10 @@ std::optional<Board> WholeText(std::string_view text) {
     bool candidates = true;
     bool longer = false;
     for (std::size_t pos = 0; pos < text.size();) {
+        if (text[pos] == '\n' || text[pos] == '\r') {
+            ++pos;
+            continue;
+        }
         const Line line = ReadLine(NextLine(text, pos), false);
         if (line.type == LineType::Section) break;
         if (line.type == LineType::Text) return std::nullopt;
@@ -641,8 +667,19 @@ std::string WriteRows(const Board& board) {
     return text;
 }
 
-std::vector<Board> ReadPuzzles(std::string_view text) {
-    std::vector<Board> puzzles;
+Board Puzzles::operator[](std::size_t n) const {
+    Board board;
+    const std::uint8_t* cells = cells_.data() + n * kCells;
+    for (int i = 0; i < kCells; ++i) board[i / kSize][i % kSize] = cells[i];
+    return board;
+}
+
+void Puzzles::push_back(const Board& board) {
+    for (const auto& column : board) cells_.insert(cells_.end(), column.begin(), column.end());
+}
+
+Puzzles ReadPuzzles(std::string_view text) {
+    Puzzles puzzles;
     Read(text, [&](const Board& board) {
         puzzles.push_back(board);
         return true;

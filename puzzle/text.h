@@ -4,6 +4,8 @@
 // files of other programs: the cells row by row from the top, each row from
 // the left.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,18 @@
 #include "puzzle/board.h"
 
 namespace puzzle {
+
+// Puzzles one after another, a byte a cell: a collection can hold many.
+class Puzzles {
+public:
+    std::size_t size() const { return cells_.size() / kCells; }
+    bool empty() const { return cells_.empty(); }
+    Board operator[](std::size_t n) const;
+    void push_back(const Board& board);
+
+private:
+    std::vector<std::uint8_t> cells_;
+};
 
 // Reads UTF-8 text as one puzzle or a collection of them.
 //
@@ -47,7 +61,7 @@ namespace puzzle {
 // grid, before any puzzle, are a broken grid and refuse the text. Where no
 // reading finds a puzzle, "-" is read as an empty cell on lines of nothing
 // but cells and "-". A text that is not UTF-8 gives nothing.
-std::vector<Board> ReadPuzzles(std::string_view text);
+Puzzles ReadPuzzles(std::string_view text);
 
 // The first puzzle of the text, read as ReadPuzzles reads it.
 std::optional<Board> ReadPuzzleText(std::string_view text);

@@ -379,7 +379,7 @@ void PrintTo(const CollectionCase& c, std::ostream* os) { *os << c.name; }
 class ReadPuzzlesTest : public testing::TestWithParam<CollectionCase> {};
 
 TEST_P(ReadPuzzlesTest, GivesEveryPuzzleInOrder) {
-    const std::vector<Board> read = puzzle::ReadPuzzles(GetParam().text);
+    const puzzle::Puzzles read = puzzle::ReadPuzzles(GetParam().text);
     ASSERT_EQ(read.size(), GetParam().expected.size()) << GetParam().text;
     for (std::size_t n = 0; n < read.size(); ++n)
         EXPECT_EQ(read[n], GetParam().expected[n]) << "puzzle " << n + 1 << "\n" << boards::Picture(read[n]);
