@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Application.h"
 #include "FileDialogs.h"
@@ -155,6 +156,8 @@ void TfrmMain::AddWindowKeys() {
            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
            &TfrmMain::Redo);
     AddClipboardKeys();
+    AddKey(this, "actNextPuzzle", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, &TfrmMain::NextPuzzle);
+    AddKey(this, "actPreviousPuzzle", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, &TfrmMain::PreviousPuzzle);
 }
 
 void TfrmMain::AddClipboardKeys() {
@@ -294,6 +297,7 @@ void TfrmMain::mnuExecuteClick() { Execute(); }
 
 void TfrmMain::Clear() {
     const Position before = Here();
+    collection_.Close();
     puzzle::ClearBoard(Board);
     Finish(before);
 }
@@ -303,6 +307,7 @@ void TfrmMain::mnuClearClick() { Clear(); }
 
 void TfrmMain::LoadExample(std::string_view text) {
     const Position before = Here();
+    collection_.Close();
     puzzle::LoadExample(Board, text);
     Finish(before);
 }
@@ -343,6 +348,7 @@ void TfrmMain::OpenProblem(const QByteArray& path) {
             ShowMessage(this, kDamaged);
             break;
     }
+    collection_.Close();
     Finish(before);
 }
 
@@ -357,11 +363,30 @@ void TfrmMain::OpenText(const QByteArray& path) {
             return ShowMessage(this, kCannotOpen);
     }
     // A text that is no puzzle leaves the board as it was, as a refused paste does.
-    const std::optional<puzzle::Board> read = puzzle::ReadPuzzleText(text);
-    if (!read) return ShowMessage(this, kDamaged);
+    puzzle::Puzzles read = puzzle::ReadPuzzles(text);
+    if (read.empty()) return ShowMessage(this, kDamaged);
+    TakePuzzles(std::move(read));
+}
+
+void TfrmMain::TakePuzzles(puzzle::Puzzles puzzles) {
     const Position before = Here();
-    Board = *read;
+    Board = puzzles[0];
+    collection_.Open(std::move(puzzles));
     Finish(before);
+    if (collection_.IsOpen()) ShowNote(QString::fromStdString(collection_.Note()));
+}
+
+void TfrmMain::NextPuzzle() { StepPuzzle(1); }
+void TfrmMain::PreviousPuzzle() { StepPuzzle(-1); }
+
+void TfrmMain::StepPuzzle(int by) {
+    if (!collection_.IsOpen()) return;
+    const Position before = Here();
+    if (collection_.Step(by)) {
+        Board = collection_.Current();
+        Finish(before);
+    }
+    ShowNote(QString::fromStdString(collection_.Note()));
 }
 
 void TfrmMain::WriteProblemFile() {
@@ -383,14 +408,12 @@ void TfrmMain::WriteProblemFile() {
 }
 
 void TfrmMain::PasteProblem(const QString& text) {
-    const std::optional<puzzle::Board> pasted = puzzle::ReadPuzzleText(text.toStdString());
-    if (!pasted) {
+    puzzle::Puzzles pasted = puzzle::ReadPuzzles(text.toStdString());
+    if (pasted.empty()) {
         ShowMessage(this, kNotAPuzzle);
         return;
     }
-    const Position before = Here();
-    Board = *pasted;
-    Finish(before);
+    TakePuzzles(std::move(pasted));
 }
 
 void TfrmMain::CopyProblem() {
@@ -477,7 +500,7 @@ void TfrmMain::imgDisplayKeyStep(puzzle::Cell cell, int step) {
     Finish(before, {}, Said::Cell);
 }
 
-TfrmMain::Position TfrmMain::Here() const { return {Board, reasons_}; }
+TfrmMain::Position TfrmMain::Here() const { return {Board, reasons_, collection_.Id(), collection_.Index()}; }
 
 namespace {
 
@@ -526,6 +549,7 @@ void TfrmMain::Restore(const std::optional<Position>& position) {
     if (!position) return;
     Board = position->board;
     reasons_ = position->reasons;
+    collection_.Restore(position->collection, position->puzzle);
     EndHint();
     DrawBoard();
     Announce(BoardChanged(Board));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "puzzle/board.h"
+#include "puzzle/collection.h"
 #include "puzzle/explain.h"
 #include "puzzle/hint.h"
 #include "puzzle/history.h"
@@ -69,6 +70,10 @@ public:
     void QueryBox();
     void QueryCell();
     void QueryRemaining();
+    // The next and the previous puzzle of the collection a paste or an open
+    // brought, each a step of undo, with a note of where it stands.
+    void NextPuzzle();
+    void PreviousPuzzle();
 
 public slots:
     void FormCreate();
@@ -113,6 +118,8 @@ private:
     struct Position {
         puzzle::Board board;
         puzzle::Reasons reasons;
+        int collection = 0;
+        std::size_t puzzle = 0;
     };
     Position Here() const;
     // What a command tells a screen reader once it has run: the cell it
@@ -135,6 +142,9 @@ private:
     void WriteProblemFile();
     // Opens a text file of another program as pasted text.
     void OpenText(const QByteArray& path);
+    // Puts the first of the puzzles read on the board; several open a collection.
+    void TakePuzzles(puzzle::Puzzles puzzles);
+    void StepPuzzle(int by);
 
     TPanel* pnlOuter = nullptr;
     TPanel* pnlInner = nullptr;
@@ -149,4 +159,5 @@ private:
     puzzle::History<Position> history_{1000};
     // The hint being given, while one is.
     std::optional<puzzle::Hint> hint_;
+    puzzle::Collection collection_;
 };
