@@ -568,7 +568,8 @@ std::string Utf8(const QString& text) {
 std::string OpenSudokuGames(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos || text[first] != '<') return {};
-    QXmlStreamReader xml(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QXmlStreamReader xml(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+    xml.setNamespaceProcessing(false);
     if (!xml.readNextStartElement() || xml.name() != u"opensudoku") return {};
     std::string games;
     while (!xml.atEnd()) {

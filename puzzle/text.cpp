@@ -12,52 +12,69 @@ namespace puzzle {
 
 namespace {
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// The next code point of UTF-8 text, moving pos past it; kInvalid for a byte
-// sequence that is not UTF-8.
-char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80) return lead;
-    int more = 0;
-    char32_t code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        more = 1;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        more = 2;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        more = 3;
-        code = lead & 0x07;
-    } else {
-        return kInvalid;
-    }
-    for (int i = 0; i < more; ++i) {
-        if (pos >= text.size()) return kInvalid;
-        const auto next = static_cast<unsigned char>(text[pos++]);
-        if ((next & 0xC0) != 0x80) return kInvalid;
-        code = code << 6 | (next & 0x3F);
-    }
-    // A longer form than needed could pass a digit off as something else.
-    constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
-    return code < kShortest[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? kInvalid : code;
-}
-
+// Whether the text is UTF-8: each character in its shortest form, since a
+// longer one could pass a digit off as something else, and no surrogates.
 bool IsUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    auto follows = [&](std::size_t at, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return at < size && bytes[at] >= low && bytes[at] <= high;
+    };
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < size) {
         // Most text is ASCII; eight bytes at a time pass it quickly.
-        if (std::uint64_t word; pos + 8 <= text.size()) {
-            std::memcpy(&word, text.data() + pos, 8);
+        if (std::uint64_t word; pos + 8 <= size) {
+            std::memcpy(&word, bytes + pos, 8);
             if ((word & 0x8080808080808080ULL) == 0) {
                 pos += 8;
                 continue;
             }
         }
-        if (NextCodePoint(text, pos) == kInvalid) return false;
+        const unsigned char lead = bytes[pos];
+        if (lead < 0x80) {
+            ++pos;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            if (!follows(pos + 1)) return false;
+            pos += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            const bool second = lead == 0xE0   ? follows(pos + 1, 0xA0)
+                                : lead == 0xED ? follows(pos + 1, 0x80, 0x9F)
+                                               : follows(pos + 1);
+            if (!second || !follows(pos + 2)) return false;
+            pos += 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            const bool second = lead == 0xF0   ? follows(pos + 1, 0x90)
+                                : lead == 0xF4 ? follows(pos + 1, 0x80, 0x8F)
+                                               : follows(pos + 1);
+            if (!second || !follows(pos + 2) || !follows(pos + 3)) return false;
+            pos += 4;
+        } else {
+            return false;
+        }
     }
     return true;
+}
+
+// The next code point of text that IsUtf8 has passed, moving pos past it.
+[[gnu::always_inline]] inline char32_t DecodeValid(std::string_view text, std::size_t& pos) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+    const unsigned char lead = bytes[0];
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    if (lead < 0xE0) {
+        pos += 2;
+        return static_cast<char32_t>(lead & 0x1F) << 6 | (bytes[1] & 0x3F);
+    }
+    if (lead < 0xF0) {
+        pos += 3;
+        return static_cast<char32_t>(lead & 0x0F) << 12 | static_cast<char32_t>(bytes[1] & 0x3F) << 6 |
+               (bytes[2] & 0x3F);
+    }
+    pos += 4;
+    return static_cast<char32_t>(lead & 0x07) << 18 | static_cast<char32_t>(bytes[1] & 0x3F) << 12 |
+           static_cast<char32_t>(bytes[2] & 0x3F) << 6 | (bytes[3] & 0x3F);
 }
 
 // The full-width form of an ASCII character, as Japanese input methods type it.
@@ -131,24 +148,36 @@ constexpr Class Classify(char32_t ch) {
     }
 }
 
-// The classes of the ASCII characters, looked up rather than worked out: a
-// text can be megabytes long.
-constexpr std::array<Class, 128> MakeAsciiClasses() {
-    std::array<Class, 128> classes{};
-    for (char32_t ch = 0; ch < 128; ++ch) classes[ch] = Classify(ch);
+// The classes of the ASCII characters and of their full-width forms, looked
+// up rather than worked out: a text can be megabytes long.
+template <char32_t kFirst, std::size_t kCount>
+constexpr std::array<Class, kCount> MakeClasses() {
+    std::array<Class, kCount> classes{};
+    for (std::size_t n = 0; n < kCount; ++n) classes[n] = Classify(kFirst + static_cast<char32_t>(n));
     return classes;
 }
 
-constexpr std::array<Class, 128> kAscii = MakeAsciiClasses();
+constexpr std::array<Class, 128> kAscii = MakeClasses<0, 128>();
+constexpr std::array<Class, 94> kFullWidth = MakeClasses<FullWidth('!'), 94>();
 
-// The class of the next character of UTF-8 text, moving pos past it.
-inline Class Next(std::string_view text, std::size_t& pos) {
+[[gnu::always_inline]] inline Class ClassOf(char32_t ch) {
+    if (ch < 0x80) return kAscii[ch];
+    if (ch >= FullWidth('!') && ch <= FullWidth('~')) return kFullWidth[ch - FullWidth('!')];
+    if (ch >= 0x2500 && ch <= 0x257F) return {Kind::Rule};
+    if (ch == 0x00A0 || ch == 0x3000 || ch == 0xFEFF || ch == 0x25A1) return Classify(ch);
+    return {Kind::Other};
+}
+
+// The class of the next character of text that IsUtf8 has passed, moving pos
+// past it. Every piece of the text read is cut at an ASCII character, so
+// never inside a sequence.
+// Inlined: it is the inner loop of every reading.
+[[gnu::always_inline]] inline Class Next(std::string_view text, std::size_t& pos) {
     if (const auto byte = static_cast<unsigned char>(text[pos]); byte < 0x80) {
         ++pos;
         return kAscii[byte];
     }
-    const char32_t ch = NextCodePoint(text, pos);
-    return ch == kInvalid ? Class{Kind::Other} : Classify(ch);
+    return ClassOf(DecodeValid(text, pos));
 }
 
 // Cells in reading order, up to the 81 of a board.
@@ -165,6 +194,16 @@ struct Cells {
     }
 };
 
+// Whether a byte below 0x80 is a cell, or "-" where it is one.
+constexpr std::array<bool, 128> MakeCellBytes(bool dash) {
+    std::array<bool, 128> cells{};
+    for (char32_t ch = 0; ch < 128; ++ch) cells[ch] = kAscii[ch].kind == Kind::Cell || (dash && ch == U'-');
+    return cells;
+}
+
+constexpr std::array<bool, 128> kCellBytes = MakeCellBytes(false);
+constexpr std::array<bool, 128> kCellOrDashBytes = MakeCellBytes(true);
+
 enum class LineType : std::uint8_t { Blank, Comment, Frame, Section, Cells, Text };
 
 // What a line is made of. Only the lines of cells and of text take part in
@@ -178,12 +217,43 @@ struct Line {
     int groups = 0;            // of digits 1–9 between other characters
     bool longer = false;       // some group holds more than one digit
     bool candidates = true;    // no empty cell and no group of more than nine digits
+    bool plain = false;        // nothing but ASCII cells, as far as it was read
     std::string_view section;  // the name between "[" and "]"
 };
+
+// A line of nothing but ASCII cells, as a collection's lines are, read at
+// the speed tens of thousands of them need; false for any other line. Past
+// 81 cells, the reading stops as ReadLine's does: one group of more than nine
+// digits, or an empty cell, makes no candidates.
+bool ReadPlainLine(Line& line) {
+    const std::size_t size = std::min<std::size_t>(line.text.size(), kCells + 1);
+    if (size == 0) return false;
+    bool empty = false;
+    bool digitBefore = false;
+    int groups = 0;
+    bool longer = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(line.text[i]);
+        if (byte >= 0x80 || !kCellBytes[byte]) return false;
+        const bool digit = byte >= '1' && byte <= '9';
+        empty = empty || !digit;
+        groups += digit && !digitBefore;
+        longer = longer || (digit && digitBefore);
+        digitBefore = digit;
+    }
+    line.type = LineType::Cells;
+    line.plain = true;
+    line.groups = groups;
+    line.longer = longer;
+    line.candidates = !empty && size <= static_cast<std::size_t>(kSize);
+    line.cells = static_cast<int>(size);
+    return true;
+}
 
 Line ReadLine(std::string_view text, bool dashes) {
     Line line;
     line.text = text;
+    if (ReadPlainLine(line)) return line;
     bool any = false;         // a character other than a blank
     bool digitOrMark = false; // a cell other than "." and "*"
     bool dotOrStar = false;
@@ -292,6 +362,10 @@ std::string_view NextLine(std::string_view text, std::size_t& pos) {
 
 // The cells of a line of cells, in order, up to a comment.
 void AddCells(const Line& line, Cells& cells) {
+    if (line.plain) {
+        for (const char ch : line.text) cells.Add(kAscii[static_cast<unsigned char>(ch)].value);
+        return;
+    }
     for (std::size_t pos = 0; pos < line.text.size();) {
         const Class c = Next(line.text, pos);
         if (c.kind == Kind::Cell) cells.Add(c.value);
@@ -316,16 +390,6 @@ void AddGroups(const Line& line, Cells& cells) {
         length = 0;
     }
 }
-
-// Whether a byte below 0x80 is a cell, or "-" where it is one.
-constexpr std::array<bool, 128> MakeCellBytes(bool dash) {
-    std::array<bool, 128> cells{};
-    for (char32_t ch = 0; ch < 128; ++ch) cells[ch] = kAscii[ch].kind == Kind::Cell || (dash && ch == U'-');
-    return cells;
-}
-
-constexpr std::array<bool, 128> kCellBytes = MakeCellBytes(false);
-constexpr std::array<bool, 128> kCellOrDashBytes = MakeCellBytes(true);
 
 // Whether the character at pos is a cell, moving pos past it if so.
 inline bool TakeCell(std::string_view text, std::size_t& pos, const std::array<bool, 128>& bytes) {
@@ -675,7 +739,9 @@ Board Puzzles::operator[](std::size_t n) const {
 }
 
 void Puzzles::push_back(const Board& board) {
-    for (const auto& column : board) cells_.insert(cells_.end(), column.begin(), column.end());
+    const std::size_t at = cells_.size();
+    cells_.resize(at + kCells);
+    for (int i = 0; i < kCells; ++i) cells_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(board[i / kSize][i % kSize]);
 }
 
 Puzzles ReadPuzzles(std::string_view text) {
