@@ -502,6 +502,10 @@ public:
     std::optional<Board> Next() {
         while (const Line* first = Fetch(0)) {
             if (auto board = OneLine(*first)) return Take(1, board);
+            if (NumbersAboveAGrid()) {
+                lines_.pop_front();
+                continue;
+            }
             if (auto board = NineLines(&Line::cells, AddCells)) return Take(kSize, board);
             if (auto board = NineLines(&Line::groups, AddGroups)) return Take(kSize, board);
             if (auto [board, rows] = Spreadsheet(); board) return Take(rows, board);
@@ -627,15 +631,37 @@ private:
         return board;
     }
 
+    // Where ten lines of nine cells follow one another, the first unlike the
+    // nine after it, which are alike, is a date or a rating above the grid
+    // ("1.12.2026", "9.1 8.2 7.0"), not its first row.
+    bool NumbersAboveAGrid() {
+        const Line* first = Fetch(0);
+        if (first->type != LineType::Cells || first->cells != kSize) return false;
+        std::size_t width = 0;
+        for (std::size_t k = 1; k <= kSize; ++k) {
+            const Line* line = Fetch(k);
+            if (!line || line->type != LineType::Cells || line->cells != kSize) return false;
+            if (k == 1) width = line->text.size();
+            if (line->text.size() != width) return false;
+        }
+        return first->text.size() != width;
+    }
+
     // Lines that look like the rows of a grid but make none: a row missing or
     // one cell too many. Another block further on is not the one meant.
+    // A line of eight or ten cells right above nine rows is a date or such,
+    // not a part of the grid.
     bool Broken() {
         for (std::size_t k = 0; k < 5; ++k) {
             const Line* line = Fetch(k);
             if (!line || line->type != LineType::Cells || line->cells < kSize - 1 || line->cells > kSize + 1)
                 return false;
         }
-        return true;
+        for (std::size_t k = 1; k <= kSize; ++k) {
+            const Line* line = Fetch(k);
+            if (!line || line->type != LineType::Cells || line->cells != kSize) return true;
+        }
+        return false;
     }
 
     std::string_view text_;

@@ -58,7 +58,10 @@ private:
 //   before them allowed.
 // A "[Puzzle]" line starts the text afresh and any other "[…]" line ends it,
 // as in .sdk files. Five or more lines of eight to ten cells that make no
-// grid, before any puzzle, are a broken grid and refuse the text. Where no
+// grid are a broken grid: before any puzzle it refuses the text, after one it
+// ends the collection. A line of numbers right above nine rows of cells (a
+// date, a rating) is passed over where its width or its count of cells sets
+// it apart from them. Where no
 // reading finds a puzzle, "-" is read as an empty cell on lines of nothing
 // but cells and "-". A text that is not UTF-8 gives nothing.
 Puzzles ReadPuzzles(std::string_view text);

@@ -312,6 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ChineseTitle", "数独 第3题：\n" + Lines(kDigits), true},
         TextCase{"DatabaseLabels", "Puzzle 17: " + Dotted() + " by Anon", true},
         TextCase{"RatingLine", "ED=11.9/1.2/1.2\n" + Lines(Dotted()) + "SER 4.0\n", true},
+        TextCase{"DateAboveTheRows", "17.12.2026\n" + Lines(Dotted()), true},
+        TextCase{"RatingOfNineCellsAboveTheRows", "9.1 8.2 7.0\n" + Lines(Dotted()), true},
         TextCase{"RatingAfterThePuzzle", Dotted() + " ED=11.9/1.2/1.2", true},
         TextCase{"NumbersAfterThePuzzle", Dotted() + "  23  4.5", true},
         TextCase{"Signature", Grid() + "\nCopied with Some Sudoku 2.1 - www.example.org\n", true},
