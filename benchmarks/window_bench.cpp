@@ -196,17 +196,22 @@ void PastePage(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzles(text.toStdString()));
 }
 BENCHMARK(PastePage)->Name("Paste/ten_megabytes_of_prose")->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(PastePage)->Name("Paste/ten_megabytes_of_prose_then_a_puzzle")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PastePage)
+    ->Name("Paste/ten_megabytes_of_prose_then_a_puzzle")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A collection of 50,000 puzzles, one a line as .sdm files hold them or as
 // OpenSudoku's games, opened through the window; then the walk through it.
 QString CollectionFile(bool openSudoku) {
-    const QString path = Folder().filePath(openSudoku ? QStringLiteral("many.opensudoku") : QStringLiteral("many.sdm"));
+    const QString path =
+        Folder().filePath(openSudoku ? QStringLiteral("many.opensudoku") : QStringLiteral("many.sdm"));
     if (QFile::exists(path)) return path;
     QByteArray text = openSudoku ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opensudoku>\n" : "";
     boards::Random random(24);
     for (int n = 0; n < 50000; ++n) {
-        const QByteArray digits = QByteArray::fromStdString(problem_file::FormatProblem(boards::SubsetOfSolution(random, 30)));
+        const QByteArray digits =
+            QByteArray::fromStdString(problem_file::FormatProblem(boards::SubsetOfSolution(random, 30)));
         text += openSudoku ? "  <game data=\"" + digits + "\" />\n" : digits + "\r\n";
     }
     if (openSudoku) text += "</opensudoku>\n";

@@ -588,7 +588,8 @@ std::string DecodeText(std::string bytes) {
     if (view.startsWith("\xEF\xBB\xBF")) {
         text = bytes.substr(3);
     } else if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(view.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QStringDecoder utf16(view.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                         : QStringConverter::Utf16BE);
         text = Utf8(utf16(view.sliced(2)));
     } else if (view.isValidUtf8()) {
         text = std::move(bytes);

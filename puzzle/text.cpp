@@ -254,13 +254,13 @@ Line ReadLine(std::string_view text, bool dashes) {
     Line line;
     line.text = text;
     if (ReadPlainLine(line)) return line;
-    bool any = false;         // a character other than a blank
-    bool digitOrMark = false; // a cell other than "." and "*"
+    bool any = false;          // a character other than a blank
+    bool digitOrMark = false;  // a cell other than "." and "*"
     bool dotOrStar = false;
     bool grid = false;
     bool rule = false;
     bool corner = false;
-    bool onlyDashes = true;   // nothing but cells, blanks and "-"
+    bool onlyDashes = true;  // nothing but cells, blanks and "-"
     int dashCount = 0;
     int group = 0;
     std::size_t pos = 0;
@@ -599,8 +599,9 @@ private:
         }
         if (rows.size() < static_cast<std::size_t>(kSize)) return {};
         // Nine rows are the puzzle's, ten its own and a row of labels; with
-        // more, the rows of labels is tried if the first nine are no puzzle.
-        for (std::size_t top = rows.size() == kSize + 1 ? 1 : 0; top <= 1 && top + kSize <= rows.size(); ++top)
+        // more, the row of labels is tried if the first nine are no puzzle.
+        for (std::size_t top = rows.size() == kSize + 1 ? 1 : 0; top <= 1 && top + kSize <= rows.size();
+             ++top)
             for (int left : {1, 0})
                 if (auto board = ReadRows({rows.data() + top, kSize}, left))
                     return {board, static_cast<int>(top) + kSize};
@@ -612,8 +613,9 @@ private:
             // A column of labels: words, or the numbers of the rows in order.
             for (std::size_t y = 0; y < rows.size(); ++y) {
                 const Row& row = rows[y];
-                const bool label = row.fields[0] == Row::Field::Label ||
-                                   (row.fields[0] == Row::Field::Cell && row.values[0] == static_cast<int>(y) + 1);
+                const bool label =
+                    row.fields[0] == Row::Field::Label ||
+                    (row.fields[0] == Row::Field::Cell && row.values[0] == static_cast<int>(y) + 1);
                 if (!label || row.count < kSize + 1) return std::nullopt;
             }
         }
@@ -625,7 +627,8 @@ private:
                 const int x = n - left;
                 if (x < 0) continue;
                 if (x >= kSize ? field != Row::Field::Empty : field == Row::Field::Label) return std::nullopt;
-                if (x < kSize && field == Row::Field::Cell) board[x][y] = row.values[static_cast<std::size_t>(n)];
+                if (x < kSize && field == Row::Field::Cell)
+                    board[x][y] = row.values[static_cast<std::size_t>(n)];
             }
         }
         return board;
@@ -767,7 +770,8 @@ Board Puzzles::operator[](std::size_t n) const {
 void Puzzles::push_back(const Board& board) {
     const std::size_t at = cells_.size();
     cells_.resize(at + kCells);
-    for (int i = 0; i < kCells; ++i) cells_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(board[i / kSize][i % kSize]);
+    for (int i = 0; i < kCells; ++i)
+        cells_[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(board[i / kSize][i % kSize]);
 }
 
 Puzzles ReadPuzzles(std::string_view text) {

@@ -318,8 +318,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NumbersAfterThePuzzle", Dotted() + "  23  4.5", true},
         TextCase{"Signature", Grid() + "\nCopied with Some Sudoku 2.1 - www.example.org\n", true},
         TextCase{"SolverLog", Grid() + "Naked Single: r1c1=4\nHidden Single: r2c2=9 in b1\n", true},
-        TextCase{"CsvHeaderAndSolution",
-                 "quizzes,solutions\n" + kDigits + "," + DigitsOf(2) + "\n" + DigitsOf(2) + "," + kDigits + "\n", true},
+        TextCase{
+            "CsvHeaderAndSolution",
+            "quizzes,solutions\n" + kDigits + "," + DigitsOf(2) + "\n" + DigitsOf(2) + "," + kDigits + "\n",
+            true},
         TextCase{"TabAndDifficulty", Dotted() + "\tHard\n" + DigitsOf(2) + "\t2.3\n", true},
         TextCase{"PlacedDigitsOfALibrary", Placed(), true, WithoutPlaced()},
         TextCase{"PuzzleThenItsSolution", Grid() + "\n" + Lines(DigitsOf(2)), true},
@@ -330,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string text = "From the forum\n";
                      for (int row = 0; row < 9; ++row) {
                          const std::string cells = Dotted().substr(static_cast<std::size_t>(row) * 9, 9);
-                         text += cells.substr(0, 3) + " ! " + cells.substr(3, 3) + " ! " + cells.substr(6) + "\n";
+                         text +=
+                             cells.substr(0, 3) + " ! " + cells.substr(3, 3) + " ! " + cells.substr(6) + "\n";
                      }
                      return text;
                  }(),
@@ -346,15 +349,17 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DashesInNineLines",
                  "SadMan\n" + Rows([](char ch) { return std::string(1, ch == '0' ? '-' : ch); }), true},
         TextCase{"WhiteSquares",
-                 "問題\n" + Rows([](char ch) { return ch == '0' ? std::string("□") : FullWidthDigit(ch); }), true},
+                 "問題\n" + Rows([](char ch) { return ch == '0' ? std::string("□") : FullWidthDigit(ch); }),
+                 true},
         TextCase{"SpreadsheetWithLabels", Spreadsheet(',', ",A,B,C,D,E,F,G,H,I", "123456789"), true},
         TextCase{"SpreadsheetWithNumbers", Spreadsheet(';', ";1;2;3;4;5;6;7;8;9", "ABCDEFGHI"), true},
         TextCase{"SpreadsheetCopiedCells", "Sheet1\n" + Spreadsheet('\t', "", nullptr), true},
         TextCase{"CarriageReturnsAlone", "Example 1\r" + Lines(Dotted(), "\r"), true},
         // Text that holds no puzzle, or a broken one.
         TextCase{"DigitsInProse", Prose(), false},
-        TextCase{"PhoneList", "Phone list\n" + std::string("03-1234-5678\n090-1111-2222\n").append(
-                                                       "0120-444-444\n045-123-4567\n06-6666-7777\n"),
+        TextCase{"PhoneList",
+                 "Phone list\n" + std::string("03-1234-5678\n090-1111-2222\n")
+                                      .append("0120-444-444\n045-123-4567\n06-6666-7777\n"),
                  false},
         TextCase{"TableOfNumbers", "x y\n" + Lines(std::string(90, '7'), " 1\n"), false},
         TextCase{"EightRows", "Puzzle\n" + Lines(kDigits).substr(10), false},
@@ -389,17 +394,19 @@ TEST_P(ReadPuzzlesTest, GivesEveryPuzzleInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Collections, ReadPuzzlesTest,
-    testing::Values(
-        CollectionCase{"OneALine", Several(), {boards::Example(1), boards::Example(2), Board{}}},
-        CollectionCase{"LabelledLines", "id;puzzle\n1;" + kDigits + "\n2;" + DigitsOf(3) + "\n",
-                       {boards::Example(1), boards::Example(3)}},
-        CollectionCase{"GridsOneAfterAnother", Grid() + "\n" + Lines(DigitsOf(4)) + Lines(DigitsOf(5)),
-                       {boards::Example(1), boards::Example(4), boards::Example(5)}},
-        CollectionCase{"OnePuzzleOfAWholeText", Lines(kDigits), {boards::Example(1)}},
-        CollectionCase{"SectionsAfterThePuzzle", SadMan(true), {boards::Example(1)}},
-        CollectionCase{"StopsAtABrokenGrid", kDigits + "\nbroken\n" + Lines(kDigits).substr(10) + DigitsOf(2),
-                       {boards::Example(1)}},
-        CollectionCase{"NoneInProse", Prose(), {}}),
+    testing::Values(CollectionCase{"OneALine", Several(), {boards::Example(1), boards::Example(2), Board{}}},
+                    CollectionCase{"LabelledLines",
+                                   "id;puzzle\n1;" + kDigits + "\n2;" + DigitsOf(3) + "\n",
+                                   {boards::Example(1), boards::Example(3)}},
+                    CollectionCase{"GridsOneAfterAnother",
+                                   Grid() + "\n" + Lines(DigitsOf(4)) + Lines(DigitsOf(5)),
+                                   {boards::Example(1), boards::Example(4), boards::Example(5)}},
+                    CollectionCase{"OnePuzzleOfAWholeText", Lines(kDigits), {boards::Example(1)}},
+                    CollectionCase{"SectionsAfterThePuzzle", SadMan(true), {boards::Example(1)}},
+                    CollectionCase{"StopsAtABrokenGrid",
+                                   kDigits + "\nbroken\n" + Lines(kDigits).substr(10) + DigitsOf(2),
+                                   {boards::Example(1)}},
+                    CollectionCase{"NoneInProse", Prose(), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WriteRows, WritesNineLinesThatReadBack) {
