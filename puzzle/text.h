@@ -30,11 +30,11 @@ private:
 // Reads UTF-8 text as one puzzle or a collection of them.
 //
 // Characters: "1"–"9" and "１"–"９" are digits; "0", ".", "*", "_", "x", "X",
-// "□" and their full-width forms are empty cells. Spaces, tabs, the
-// ideographic and the no-break space, a byte-order mark, "," and ";" are
-// blanks. "|", "-", "+", "=", "!", their full-width forms and the
-// box-drawing characters are grid characters. "#" or "＃" starts a comment
-// that runs to the end of its line. Lines end in LF, CR LF or CR alone.
+// "□" and their full-width forms are empty cells. Spaces, tabs, form feeds,
+// DOS's end-of-file mark, the ideographic and the no-break space, a
+// byte-order mark, "," and ";" are blanks. "|", "-", "+", "=", "!", their
+// full-width forms and the box-drawing characters are grid characters. "#" or
+// "＃" starts a comment that runs to the end of its line. Lines end in LF, CR LF or CR alone.
 //
 // Lines: a line of nothing but blanks, a comment line, and a frame (grid
 // characters, with ".", ":", "'" or "*" only beside rules such as "-")

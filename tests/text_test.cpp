@@ -354,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SpreadsheetWithLabels", Spreadsheet(',', ",A,B,C,D,E,F,G,H,I", "123456789"), true},
         TextCase{"SpreadsheetWithNumbers", Spreadsheet(';', ";1;2;3;4;5;6;7;8;9", "ABCDEFGHI"), true},
         TextCase{"SpreadsheetCopiedCells", "Sheet1\n" + Spreadsheet('\t', "", nullptr), true},
+        TextCase{"EndOfFileMarkOfDos", "Puzzle\r\n" + Lines(Dotted(), "\r\n").substr(0, 97) + "\x1a", true},
         TextCase{"CarriageReturnsAlone", "Example 1\r" + Lines(Dotted(), "\r"), true},
         // Text that holds no puzzle, or a broken one.
         TextCase{"DigitsInProse", Prose(), false},
