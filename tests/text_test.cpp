@@ -373,7 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OnlyAComment", "# nothing here", false},
         TextCase{"NotUtf8", kDigits.substr(0, 80) + "\xff", false},
         // An overlong encoding of "0".
-        TextCase{"OverlongZero", kDigits.substr(0, 80) + "\xc0\xb0", false}),
+        TextCase{"OverlongZero", kDigits.substr(0, 80) + "\xc0\xb0", false},
+        TextCase{"SurrogateInATitle", "\xed\xa0\x80\n" + kDigits, false},
+        TextCase{"PastTheLastCodePoint", "\xf4\x90\x80\x80\n" + kDigits, false},
+        TextCase{"CutShortAtTheEnd", kDigits + "\n\xe3\x81", false},
+        TextCase{"LastCodePointInATitle", "\xf4\x8f\xbf\xbf\n" + kDigits, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CollectionCase {
