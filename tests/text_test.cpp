@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EightRows", "Puzzle\n" + Lines(kDigits).substr(10), false},
         TextCase{"EightRowsThenAPuzzle", "Puzzle\n" + Lines(kDigits).substr(10) + "Next\n" + DigitsOf(2),
                  false},
-        TextCase{"RowOfTenCells", "Puzzle\n" + Lines(kDigits).insert(25, "5"), false},
+        TextCase{"RowOfTenCells", "Puzzle\n" + Lines(kDigits).substr(0, 25) + "5" + Lines(kDigits).substr(25), false},
         TextCase{"HalfALineOnALabel", "Puzzle 1: " + kDigits.substr(0, 40), false},
         TextCase{"NotUtf8InAComment", "# \xff\n" + kDigits, false},
         TextCase{"SectionBeforeTheCells", "[State]\n" + kDigits, false}, TextCase{"Empty", "", false},
