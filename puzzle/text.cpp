@@ -120,7 +120,7 @@ constexpr Class Classify(char32_t ch) {
         case U'\t':
         case U'\v':
         case U'\f':
-        case U'\x1A':   // the end-of-file mark of old DOS texts
+        case U'\x1A':    // the end-of-file mark of old DOS texts
         case U'\u3000':  // the ideographic space
         case U'\u00A0':  // the no-break space of web pages
         case U'\uFEFF':  // a byte-order mark
