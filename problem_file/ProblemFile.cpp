@@ -575,7 +575,9 @@ std::string OpenSudokuGames(std::string_view text) {
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"game") continue;
         const QStringView data = xml.attributes().value(QLatin1StringView("data"));
-        if (!data.isEmpty()) games += Utf8(data.toString()) + '\n';
+        if (data.isEmpty()) continue;
+        const QByteArray bytes = data.toUtf8();
+        games.append(bytes.constData(), static_cast<std::size_t>(bytes.size())).push_back('\n');
     }
     return games;
 }
