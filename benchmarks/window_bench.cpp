@@ -172,7 +172,7 @@ BENCHMARK(Save)->Name("Save/replace")->Unit(benchmark::kMicrosecond);
 // digits, refused, and a whole puzzle of nine lines.
 void PasteText(benchmark::State& state) {
     const QString text = state.range(0) ? QString(10 << 20, u'1') : QStringLiteral("060809030\n").repeated(9);
-    for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzleText(text.toStdString()));
+    for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzles(text.toStdString()));
 }
 BENCHMARK(PasteText)->Name("Paste/ten_megabytes")->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -182,10 +182,66 @@ void PasteLongText(benchmark::State& state) {
     const QString rows = QStringLiteral("060809030\n").repeated(9);
     const QString text = state.range(0) ? QStringLiteral("# ") + QString(10 << 20, u'x') + u'\n' + rows
                                         : QString((10 << 20) / 3, u'─') + u'\n' + rows;
-    for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzleText(text.toStdString()));
+    for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzles(text.toStdString()));
 }
 BENCHMARK(PasteLongText)->Name("Paste/ten_megabytes_of_comment")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteLongText)->Name("Paste/ten_megabytes_of_grid_line")->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Ten megabytes of a web page: prose with digits in it, refused, and the same
+// with a puzzle of nine rows at its end.
+void PastePage(benchmark::State& state) {
+    const QString line = QStringLiteral("Posted 2026-12-17 at 10:30 by user 4711, reply #12 of 30 (quote)\n");
+    QString text = line.repeated((10 << 20) / line.size());
+    if (state.range(0)) text += QStringLiteral("Puzzle:\n") + QStringLiteral("060809030\n").repeated(9);
+    for (auto _ : state) benchmark::DoNotOptimize(puzzle::ReadPuzzles(text.toStdString()));
+}
+BENCHMARK(PastePage)->Name("Paste/ten_megabytes_of_prose")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(PastePage)
+    ->Name("Paste/ten_megabytes_of_prose_then_a_puzzle")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A collection of 50,000 puzzles, one a line as .sdm files hold them or as
+// OpenSudoku's games, opened through the window; then the walk through it.
+QString CollectionFile(bool openSudoku) {
+    const QString path =
+        Folder().filePath(openSudoku ? QStringLiteral("many.opensudoku") : QStringLiteral("many.sdm"));
+    if (QFile::exists(path)) return path;
+    QByteArray text = openSudoku ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opensudoku>\n" : "";
+    boards::Random random(24);
+    for (int n = 0; n < 50000; ++n) {
+        const QByteArray digits =
+            QByteArray::fromStdString(problem_file::FormatProblem(boards::SubsetOfSolution(random, 30)));
+        text += openSudoku ? "  <game data=\"" + digits + "\" />\n" : digits + "\r\n";
+    }
+    if (openSudoku) text += "</opensudoku>\n";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+void OpenCollection(benchmark::State& state) {
+    TfrmMain form;
+    ShowAndWait(form);
+    const QByteArray path = QFile::encodeName(CollectionFile(state.range(0) != 0));
+    for (auto _ : state) form.OpenProblem(path);
+}
+BENCHMARK(OpenCollection)->Name("Open/collection_of_50000_lines")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCollection)->Name("Open/collection_of_50000_games")->Arg(1)->Unit(benchmark::kMillisecond);
+
+void NextPuzzle(benchmark::State& state) {
+    TfrmMain form;
+    ShowAndWait(form);
+    form.OpenProblem(QFile::encodeName(CollectionFile(false)));
+    // On and back by turns, a step that changes the board each time.
+    bool on = true;
+    for (auto _ : state) {
+        on ? form.NextPuzzle() : form.PreviousPuzzle();
+        on = !on;
+    }
+}
+BENCHMARK(NextPuzzle)->Name("Collection/next_puzzle")->Unit(benchmark::kMicrosecond);
 
 // The candidate marks turned on, through to the repaint, and a digit typed on
 // the board while they are on.

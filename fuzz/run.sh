@@ -12,4 +12,10 @@ printf '%s\r\n' "$digits" > "$corpus/crlf"
 printf '%s\r%s' "${digits:0:40}" "${digits:40}" > "$corpus/cr"
 printf '%s\032%s' "${digits:0:40}" "$digits" > "$corpus/ctrlz"
 printf '%s' "${digits:0:80}" > "$corpus/short"
+# Texts as people copy them, for the text reader.
+for row in 0 9 18 27 36 45 54 63 72; do printf '%s\n' "${digits:$row:9}"; done > "$corpus/rows"
+{ printf '#A someone\n[Puzzle]\n'; cat "$corpus/rows"; printf '[State]\n'; } > "$corpus/sdk"
+printf 'Puzzle 1: %s,%s #Easy\n:0000:x:+%s:\n' "$digits" "$digits" "${digits:1}" > "$corpus/fields"
+sed 's/./&,/g; s/0//g' "$corpus/rows" > "$corpus/spreadsheet"
+printf '.---.---.\n| 12 3 | 4 |\n:---+---:\n' > "$corpus/frame"
 "$fuzzer" -max_total_time="$seconds" -max_len=512 -print_final_stats=1 "$corpus" 2>&1 | tail -15

@@ -38,6 +38,10 @@ type_of() { XDG_DATA_DIRS="$scratch/root/usr/share:/usr/share" gio info -a stand
     { echo "a .npl file is $(type_of "$scratch/puzzle.npl")"; exit 1; }
 [ "$(type_of "$scratch/PUZZLE.NPL")" != text/x-masumeyomi-problem ] || { echo "a .NPL file took the type"; exit 1; }
 echo "a .npl file is text/x-masumeyomi-problem"
+printf '<?xml version="1.0"?>\n<opensudoku><game data="%081d"/></opensudoku>\n' 0 > "$scratch/games.opensudoku"
+[ "$(type_of "$scratch/games.opensudoku")" = application/x-opensudoku ] ||
+    { echo "a .opensudoku file is $(type_of "$scratch/games.opensudoku")"; exit 1; }
+echo "a .opensudoku file is application/x-opensudoku"
 
 warnings=$(man --warnings -l "$scratch"/root/usr/share/man/man1/masumeyomi.1.gz 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "the manual page has faults: $warnings"; exit 1; }

@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
 #include "ProblemFormat.h"
 
 // Every step works relative to a folder opened once, never on a path looked up
@@ -553,19 +556,76 @@ LoadResult LoadProblem(const QByteArray& path, puzzle::Board& board) {
     return reader.TakeBoard(board) ? LoadResult::Loaded : LoadResult::Damaged;
 }
 
+namespace {
+
+std::string Utf8(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The data of each game of OpenSudoku's XML, one a line; nothing for other
+// text, or XML of another kind.
+std::string OpenSudokuGames(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || text[first] != '<') return {};
+    QXmlStreamReader xml(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+    xml.setNamespaceProcessing(false);
+    if (!xml.readNextStartElement() || xml.name() != u"opensudoku") return {};
+    std::string games;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"game") continue;
+        const QStringView data = xml.attributes().value(QLatin1StringView("data"));
+        if (data.isEmpty()) continue;
+        const QByteArray bytes = data.toUtf8();
+        games.append(bytes.constData(), static_cast<std::size_t>(bytes.size())).push_back('\n');
+    }
+    return games;
+}
+
+}  // namespace
+
+std::string DecodeText(std::string bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    std::string text;
+    if (view.startsWith("\xEF\xBB\xBF")) {
+        text = bytes.substr(3);
+    } else if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(view.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                         : QStringConverter::Utf16BE);
+        text = Utf8(utf16(view.sliced(2)));
+    } else if (view.isValidUtf8()) {
+        text = std::move(bytes);
+    } else {
+        // A Japanese Windows text, or failing that one of Western Europe's,
+        // whose every byte is some character.
+        QStringDecoder shiftJis("Shift_JIS");
+        const QString decoded = shiftJis(view);
+        if (shiftJis.isValid() && !shiftJis.hasError()) {
+            text = Utf8(decoded);
+        } else {
+            QStringDecoder windows("windows-1252");
+            text = windows.isValid() ? Utf8(windows(view)) : Utf8(QString::fromLatin1(view));
+        }
+    }
+    if (std::string games = OpenSudokuGames(text); !games.empty()) return games;
+    return text;
+}
+
 LoadResult LoadText(const QByteArray& path, std::string& text) {
     const Descriptor fd = OpenForReading(path);
     if (!fd.Ok()) return LoadResult::CannotOpen;
-    text.clear();
+    std::string bytes;
     std::array<char, 65536> chunk;
     for (;;) {
         const ssize_t got = ::read(fd.Get(), chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return LoadResult::CannotOpen;
-        if (got == 0) return LoadResult::Loaded;
-        if (static_cast<long>(text.size()) + got > kMostTextBytes) return LoadResult::Damaged;
-        text.append(chunk.data(), static_cast<std::size_t>(got));
+        if (got == 0) break;
+        if (static_cast<long>(bytes.size()) + got > kMostTextBytes) return LoadResult::Damaged;
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
     }
+    text = DecodeText(std::move(bytes));
+    return LoadResult::Loaded;
 }
 
 SaveResult SaveProblem(const QByteArray& path, const puzzle::Board& board) {

@@ -34,10 +34,17 @@ inline LoadResult LoadProblem(const QString& path, puzzle::Board& board) {
 }
 
 // Reads a text file that may hold a puzzle in another program's form, up to
-// kMostTextBytes. Loaded, CannotOpen as for a problem file, or Damaged for a
-// file too large to be one; the extension is not looked at.
+// kMostTextBytes, as UTF-8 text made by DecodeText. Loaded, CannotOpen as for
+// a problem file, or Damaged for a file too large to be one; the extension is
+// not looked at.
 inline constexpr long kMostTextBytes = 16 << 20;
 LoadResult LoadText(const QByteArray& path, std::string& text);
+
+// A text file's bytes as UTF-8. UTF-8, with or without a byte-order mark, and
+// UTF-16 with one are read as what they are; other bytes as Shift-JIS where
+// they are that throughout, else as Windows-1252. Of OpenSudoku's XML, the
+// data of its games, one a line.
+std::string DecodeText(std::string bytes);
 
 enum class SaveResult {
     Saved,

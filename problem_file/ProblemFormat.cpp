@@ -17,7 +17,8 @@ bool HasTextExtension(std::string_view name) {
     std::string extension(name.substr(dot));
     for (char& ch : extension)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return extension == ".sdk" || extension == ".ss" || extension == ".sdm" || extension == ".txt";
+    return extension == ".sdk" || extension == ".ss" || extension == ".sdm" || extension == ".txt" ||
+           extension == ".opensudoku";
 }
 
 std::string FormatProblem(const puzzle::Board& board) {

@@ -20,7 +20,8 @@ inline constexpr long kMostBytesRead = 1 << 20;
 bool HasProblemExtension(std::string_view name);
 
 // Whether a file name ends in an extension of the text files that other
-// programs keep puzzles in: ".sdk", ".ss", ".sdm" or ".txt", in either case.
+// programs keep puzzles in: ".sdk", ".ss", ".sdm", ".txt" or ".opensudoku", in
+// either case.
 bool HasTextExtension(std::string_view name);
 
 // The 81 bytes that stand for the board.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <bit>
 #include <functional>
@@ -159,6 +160,86 @@ std::string Several() {
     return kDigits + "\n" + second + "\n" + std::string(81, '.') + "\n";
 }
 
+// Example n's cells in reading order, "0" for an empty cell.
+std::string DigitsOf(int n) {
+    std::string digits;
+    for (int i = 0; i < 81; ++i) {
+        const puzzle::Cell cell = puzzle::ReadingCell(i);
+        digits += static_cast<char>('0' + boards::Example(n)[cell.x][cell.y]);
+    }
+    return digits;
+}
+
+// Example 1 with its first three givens marked as placed by a solver, as a
+// library line between ":" holds them; and the puzzle that leaves.
+std::string Placed() {
+    std::string cells = Dotted();
+    int marked = 0;
+    for (std::size_t i = 0; marked < 3; ++i)
+        if (cells[i] != '.') {
+            cells.insert(i, 1, '+');
+            ++i;
+            ++marked;
+        }
+    return ":0000:x:" + cells + ":211 214::";
+}
+
+Board WithoutPlaced() {
+    Board board = boards::Example(1);
+    int cleared = 0;
+    for (int i = 0; cleared < 3; ++i)
+        if (const puzzle::Cell cell = puzzle::ReadingCell(i); board[cell.x][cell.y] != 0) {
+            board[cell.x][cell.y] = 0;
+            ++cleared;
+        }
+    return board;
+}
+
+// A spreadsheet's rows, empty fields for empty cells, with a row and a
+// column of labels when they are given.
+std::string Spreadsheet(char separator, const std::string& header, const char* labels) {
+    std::string text = header.empty() ? "" : header + "\n";
+    for (int row = 0; row < 9; ++row) {
+        if (labels) text += std::string(1, labels[row]) + separator;
+        for (int column = 0; column < 9; ++column) {
+            if (column > 0) text += separator;
+            if (const char ch = kDigits[static_cast<std::size_t>(row * 9 + column)]; ch != '0') text += ch;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// Example 1 in the pencil-mark frame of forum posts, under a heading.
+std::string PencilMarkFrame() {
+    std::string text = "Pencil marks:\n";
+    const std::string grid = CandidateGrid();
+    std::size_t frames = 0;
+    for (std::size_t pos = 0; pos < grid.size();) {
+        const std::size_t end = grid.find('\n', pos);
+        std::string line = grid.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.find_first_of("123456789") == std::string::npos) {
+            const char corner = frames == 0 ? '.' : frames == 3 ? '\'' : ':';
+            line.front() = line.back() = corner;
+            for (char& ch : line)
+                if (ch == '+') ch = frames == 0 ? '.' : frames == 3 ? '\'' : '+';
+            ++frames;
+        }
+        text += line + '\n';
+    }
+    return text;
+}
+
+// Prose with digits enough for a puzzle, standing in no block.
+std::string Prose() {
+    std::string text;
+    for (int n = 0; n < 9; ++n)
+        text += "Meeting " + std::to_string(n + 1) + " on 2026-12-" + std::to_string(10 + n) + " at room " +
+                std::to_string(100 + n) + ", call 03-12\n";
+    return text;
+}
+
 struct TextCase {
     const char* name;
     std::string text;
@@ -196,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         TextCase{"TabsAndEquals", "==\t" + kDigits + "\t==", true},
         TextCase{"CommentLines", "# example 1\n  # from the menu\n" + Lines(kDigits), true},
-        TextCase{"HashAfterCells", kDigits + " # example 1", false},
+        // A comment after the cells, which once refused the text.
+        TextCase{"HashAfterCells", kDigits + " # example 1", true},
         TextCase{"EightyCells", kDigits.substr(1), false}, TextCase{"EightyTwoCells", kDigits + "0", false},
         TextCase{"StrayLetter", kDigits.substr(0, 40) + "a" + kDigits.substr(40), false},
         TextCase{"FullWidthSpace", kDigits.substr(0, 40) + "　" + kDigits.substr(40), true},
@@ -224,12 +306,113 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CandidateGridShortOfACell", CandidateGrid(true), false},
         // Today's rules come first: rows of stars stay rows of empty cells.
         TextCase{"RowsOfStars", Lines(std::string(81, '*')), true, Board{}},
+        // Text around the puzzle.
+        TextCase{"TitleAbove", "Sudoku #12 (easy)\n\n" + Grid(), true},
+        TextCase{"JapaneseTitle", "ナンプレ 第１問（初級）\n" + Lines(Dotted()), true},
+        TextCase{"ChineseTitle", "数独 第3题：\n" + Lines(kDigits), true},
+        TextCase{"DatabaseLabels", "Puzzle 17: " + Dotted() + " by Anon", true},
+        TextCase{"RatingLine", "ED=11.9/1.2/1.2\n" + Lines(Dotted()) + "SER 4.0\n", true},
+        TextCase{"DateAboveTheRows", "17.12.2026\n" + Lines(Dotted()), true},
+        TextCase{"RatingOfNineCellsAboveTheRows", "9.1 8.2 7.0\n" + Lines(Dotted()), true},
+        TextCase{"RatingAfterThePuzzle", Dotted() + " ED=11.9/1.2/1.2", true},
+        TextCase{"NumbersAfterThePuzzle", Dotted() + "  23  4.5", true},
+        TextCase{"Signature", Grid() + "\nCopied with Some Sudoku 2.1 - www.example.org\n", true},
+        TextCase{"SolverLog", Grid() + "Naked Single: r1c1=4\nHidden Single: r2c2=9 in b1\n", true},
+        TextCase{
+            "CsvHeaderAndSolution",
+            "quizzes,solutions\n" + kDigits + "," + DigitsOf(2) + "\n" + DigitsOf(2) + "," + kDigits + "\n",
+            true},
+        TextCase{"TabAndDifficulty", Dotted() + "\tHard\n" + DigitsOf(2) + "\t2.3\n", true},
+        TextCase{"PlacedDigitsOfALibrary", Placed(), true, WithoutPlaced()},
+        TextCase{"PuzzleThenItsSolution", Grid() + "\n" + Lines(DigitsOf(2)), true},
+        TextCase{"SeveralOnAPage", "No. 1\n" + Lines(kDigits) + "\nNo. 2\n" + Lines(DigitsOf(2)), true},
+        TextCase{"PencilMarkFrame", PencilMarkFrame(), true, CandidateGridBoard()},
+        TextCase{"BangBoxes",
+                 [] {
+                     std::string text = "From the forum\n";
+                     for (int row = 0; row < 9; ++row) {
+                         const std::string cells = Dotted().substr(static_cast<std::size_t>(row) * 9, 9);
+                         text +=
+                             cells.substr(0, 3) + " ! " + cells.substr(3, 3) + " ! " + cells.substr(6) + "\n";
+                     }
+                     return text;
+                 }(),
+                 true},
+        TextCase{"DashesForEmptyCells",
+                 [] {
+                     std::string text = kDigits;
+                     for (char& ch : text)
+                         if (ch == '0') ch = '-';
+                     return text;
+                 }(),
+                 true},
+        TextCase{"DashesInNineLines",
+                 "SadMan\n" + Rows([](char ch) { return std::string(1, ch == '0' ? '-' : ch); }), true},
+        TextCase{"WhiteSquares",
+                 "問題\n" + Rows([](char ch) { return ch == '0' ? std::string("□") : FullWidthDigit(ch); }),
+                 true},
+        TextCase{"SpreadsheetWithLabels", Spreadsheet(',', ",A,B,C,D,E,F,G,H,I", "123456789"), true},
+        TextCase{"SpreadsheetWithNumbers", Spreadsheet(';', ";1;2;3;4;5;6;7;8;9", "ABCDEFGHI"), true},
+        TextCase{"SpreadsheetCopiedCells", "Sheet1\n" + Spreadsheet('\t', "", nullptr), true},
+        TextCase{"EndOfFileMarkOfDos", "Puzzle\r\n" + Lines(Dotted(), "\r\n").substr(0, 97) + "\x1a", true},
+        TextCase{"CarriageReturnsAlone", "Example 1\r" + Lines(Dotted(), "\r"), true},
+        // Text that holds no puzzle, or a broken one.
+        TextCase{"DigitsInProse", Prose(), false},
+        TextCase{"PhoneList",
+                 "Phone list\n" + std::string("03-1234-5678\n090-1111-2222\n")
+                                      .append("0120-444-444\n045-123-4567\n06-6666-7777\n"),
+                 false},
+        TextCase{"TableOfNumbers", "x y\n" + Lines(std::string(90, '7'), " 1\n"), false},
+        TextCase{"EightRows", "Puzzle\n" + Lines(kDigits).substr(10), false},
+        TextCase{"EightRowsThenAPuzzle", "Puzzle\n" + Lines(kDigits).substr(10) + "Next\n" + DigitsOf(2),
+                 false},
+        TextCase{"RowOfTenCells", "Puzzle\n" + Lines(kDigits).substr(0, 25) + "5" + Lines(kDigits).substr(25),
+                 false},
+        TextCase{"HalfALineOnALabel", "Puzzle 1: " + kDigits.substr(0, 40), false},
         TextCase{"NotUtf8InAComment", "# \xff\n" + kDigits, false},
         TextCase{"SectionBeforeTheCells", "[State]\n" + kDigits, false}, TextCase{"Empty", "", false},
         TextCase{"OnlyAComment", "# nothing here", false},
         TextCase{"NotUtf8", kDigits.substr(0, 80) + "\xff", false},
         // An overlong encoding of "0".
-        TextCase{"OverlongZero", kDigits.substr(0, 80) + "\xc0\xb0", false}),
+        TextCase{"OverlongZero", kDigits.substr(0, 80) + "\xc0\xb0", false},
+        TextCase{"SurrogateInATitle", "\xed\xa0\x80\n" + kDigits, false},
+        TextCase{"PastTheLastCodePoint", "\xf4\x90\x80\x80\n" + kDigits, false},
+        TextCase{"CutShortAtTheEnd", kDigits + "\n\xe3\x81", false},
+        TextCase{"LastCodePointInATitle", "\xf4\x8f\xbf\xbf\n" + kDigits, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CollectionCase {
+    const char* name;
+    std::string text;
+    std::vector<Board> expected;
+};
+
+void PrintTo(const CollectionCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadPuzzlesTest : public testing::TestWithParam<CollectionCase> {};
+
+TEST_P(ReadPuzzlesTest, GivesEveryPuzzleInOrder) {
+    const puzzle::Puzzles read = puzzle::ReadPuzzles(GetParam().text);
+    ASSERT_EQ(read.size(), GetParam().expected.size()) << GetParam().text;
+    for (std::size_t n = 0; n < read.size(); ++n)
+        EXPECT_EQ(read[n], GetParam().expected[n]) << "puzzle " << n + 1 << "\n" << boards::Picture(read[n]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collections, ReadPuzzlesTest,
+    testing::Values(CollectionCase{"OneALine", Several(), {boards::Example(1), boards::Example(2), Board{}}},
+                    CollectionCase{"LabelledLines",
+                                   "id;puzzle\n1;" + kDigits + "\n2;" + DigitsOf(3) + "\n",
+                                   {boards::Example(1), boards::Example(3)}},
+                    CollectionCase{"GridsOneAfterAnother",
+                                   Grid() + "\n" + Lines(DigitsOf(4)) + Lines(DigitsOf(5)),
+                                   {boards::Example(1), boards::Example(4), boards::Example(5)}},
+                    CollectionCase{"OnePuzzleOfAWholeText", Lines(kDigits), {boards::Example(1)}},
+                    CollectionCase{"SectionsAfterThePuzzle", SadMan(true), {boards::Example(1)}},
+                    CollectionCase{"StopsAtABrokenGrid",
+                                   kDigits + "\nbroken\n" + Lines(kDigits).substr(10) + DigitsOf(2),
+                                   {boards::Example(1)}},
+                    CollectionCase{"NoneInProse", Prose(), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WriteRows, WritesNineLinesThatReadBack) {

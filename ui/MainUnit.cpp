@@ -103,7 +103,8 @@ void TfrmMain::CreateLayout() {
     // Where the keys beyond the buttons and menus are told.
     btnExecute->setToolTip(
         QStringLiteral("実行 (Alt+E)\nヒント (Ctrl+H)\n論理で解く (Ctrl+Shift+E)\n難しさ (Ctrl+D)\n"
-                       "元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)\n候補 (Ctrl+M)\n新しい問題 (Ctrl+N)"));
+                       "元に戻す (Ctrl+Z)　やり直す (Ctrl+Y)\n候補 (Ctrl+M)\n新しい問題 (Ctrl+N)\n"
+                       "次の問題 (Ctrl+PageDown)　前の問題 (Ctrl+PageUp)"));
     btnExecute->setGeometry(208, 296, 75, 25);
     connect(btnExecute, &QPushButton::clicked, this, &TfrmMain::btnExecuteClick);
 
@@ -158,6 +159,8 @@ void TfrmMain::AddWindowKeys() {
            &TfrmMain::Redo);
     AddKey(this, "actNewProblem", {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TfrmMain::NewProblem);
     AddClipboardKeys();
+    AddKey(this, "actNextPuzzle", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, &TfrmMain::NextPuzzle);
+    AddKey(this, "actPreviousPuzzle", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, &TfrmMain::PreviousPuzzle);
 }
 
 void TfrmMain::AddClipboardKeys() {
@@ -297,6 +300,7 @@ void TfrmMain::mnuExecuteClick() { Execute(); }
 
 void TfrmMain::Clear() {
     const Position before = Here();
+    collection_.Close();
     puzzle::ClearBoard(Board);
     Finish(before);
 }
@@ -306,6 +310,7 @@ void TfrmMain::mnuClearClick() { Clear(); }
 
 void TfrmMain::LoadExample(std::string_view text) {
     const Position before = Here();
+    collection_.Close();
     puzzle::LoadExample(Board, text);
     Finish(before);
 }
@@ -346,6 +351,7 @@ void TfrmMain::OpenProblem(const QByteArray& path) {
             ShowMessage(this, kDamaged);
             break;
     }
+    collection_.Close();
     Finish(before);
 }
 
@@ -360,11 +366,30 @@ void TfrmMain::OpenText(const QByteArray& path) {
             return ShowMessage(this, kCannotOpen);
     }
     // A text that is no puzzle leaves the board as it was, as a refused paste does.
-    const std::optional<puzzle::Board> read = puzzle::ReadPuzzleText(text);
-    if (!read) return ShowMessage(this, kDamaged);
+    puzzle::Puzzles read = puzzle::ReadPuzzles(text);
+    if (read.empty()) return ShowMessage(this, kDamaged);
+    TakePuzzles(std::move(read));
+}
+
+void TfrmMain::TakePuzzles(puzzle::Puzzles puzzles) {
     const Position before = Here();
-    Board = *read;
+    Board = puzzles[0];
+    collection_.Open(std::move(puzzles));
     Finish(before);
+    if (collection_.IsOpen()) ShowNote(QString::fromStdString(collection_.Note()));
+}
+
+void TfrmMain::NextPuzzle() { StepPuzzle(1); }
+void TfrmMain::PreviousPuzzle() { StepPuzzle(-1); }
+
+void TfrmMain::StepPuzzle(int by) {
+    if (!collection_.IsOpen()) return;
+    const Position before = Here();
+    if (collection_.Step(by)) {
+        Board = collection_.Current();
+        Finish(before);
+    }
+    ShowNote(QString::fromStdString(collection_.Note()));
 }
 
 void TfrmMain::WriteProblemFile() {
@@ -386,14 +411,12 @@ void TfrmMain::WriteProblemFile() {
 }
 
 void TfrmMain::PasteProblem(const QString& text) {
-    const std::optional<puzzle::Board> pasted = puzzle::ReadPuzzleText(text.toStdString());
-    if (!pasted) {
+    puzzle::Puzzles pasted = puzzle::ReadPuzzles(text.toStdString());
+    if (pasted.empty()) {
         ShowMessage(this, kNotAPuzzle);
         return;
     }
-    const Position before = Here();
-    Board = *pasted;
-    Finish(before);
+    TakePuzzles(std::move(pasted));
 }
 
 void TfrmMain::CopyProblem() {
@@ -480,7 +503,7 @@ void TfrmMain::imgDisplayKeyStep(puzzle::Cell cell, int step) {
     Finish(before, {}, Said::Cell);
 }
 
-TfrmMain::Position TfrmMain::Here() const { return {Board, reasons_}; }
+TfrmMain::Position TfrmMain::Here() const { return {Board, reasons_, collection_.Id(), collection_.Index()}; }
 
 namespace {
 
@@ -529,6 +552,7 @@ void TfrmMain::Restore(const std::optional<Position>& position) {
     if (!position) return;
     Board = position->board;
     reasons_ = position->reasons;
+    collection_.Restore(position->collection, position->puzzle);
     EndHint();
     DrawBoard();
     Announce(BoardChanged(Board));
@@ -594,6 +618,7 @@ void TfrmMain::NewProblem() {
         newTask_ = nullptr;
         if (!made) return;
         const Position before = Here();
+        collection_.Close();
         Board = made->board;
         Finish(before, {}, Said::Nothing);
         const QString note = QStringLiteral("新しい問題：%1（スコア %2）")

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "puzzle/board.h"
+#include "puzzle/collection.h"
 #include "puzzle/explain.h"
 #include "puzzle/generate.h"
 #include "puzzle/hint.h"
@@ -75,6 +76,10 @@ public:
     void QueryBox();
     void QueryCell();
     void QueryRemaining();
+    // The next and the previous puzzle of the collection a paste or an open
+    // brought, each a step of undo, with a note of where it stands.
+    void NextPuzzle();
+    void PreviousPuzzle();
 
 public slots:
     void FormCreate();
@@ -119,6 +124,8 @@ private:
     struct Position {
         puzzle::Board board;
         puzzle::Reasons reasons;
+        int collection = 0;
+        std::size_t puzzle = 0;
     };
     Position Here() const;
     // What a command tells a screen reader once it has run: the cell it
@@ -141,6 +148,9 @@ private:
     void WriteProblemFile();
     // Opens a text file of another program as pasted text.
     void OpenText(const QByteArray& path);
+    // Puts the first of the puzzles read on the board; several open a collection.
+    void TakePuzzles(puzzle::Puzzles puzzles);
+    void StepPuzzle(int by);
 
     TPanel* pnlOuter = nullptr;
     TPanel* pnlInner = nullptr;
@@ -160,4 +170,5 @@ private:
     QPointer<TNewProblemTask> newTask_;
     // A note that waits for the window to be active again.
     QString pendingNote_;
+    puzzle::Collection collection_;
 };

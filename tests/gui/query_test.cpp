@@ -105,6 +105,16 @@ TEST_F(QueryTest, FilesOfOtherProgramsOpenAsText) {
          {},
          boards::Example(5)},
         {"five.txt", rows, {}, boards::Example(5)},
+        {"five.opensudoku",
+         "<?xml version=\"1.0\"?>\n<opensudoku><game data=\"" + filesystem::ExampleBytes(5) +
+             "\"/><game data=\"" + filesystem::ExampleBytes(6) + "\"/></opensudoku>\n",
+         {},
+         boards::Example(5)},
+        // Shift-JIS from Windows: "例題" and a row of full-width digits.
+        {"sjis.txt",
+         "\x97\xe1\x91\xe8\r\n" + QByteArray(rows).replace("8", "\x82\x57"),
+         {},
+         boards::Example(5)},
         // A text that is no puzzle leaves the board as it was.
         {"notes.txt", "買い物のメモ\n", {kDamaged}, boards::Example(1)},
         {"rows.npl", rows, {kDamaged}, Board{}},
