@@ -20,6 +20,7 @@
 #include "Application.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "PictureInput.h"
 #include "ReaderWidgets.h"
 #include "WindowFrame.h"
 #include "board/BoardView.h"
@@ -162,7 +163,7 @@ void TfrmMain::AddClipboardKeys() {
     auto* paste = new QAction(this);
     paste->setObjectName(QStringLiteral("actPaste"));
     paste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-    connect(paste, &QAction::triggered, this, [this] { PasteProblem(QGuiApplication::clipboard()->text()); });
+    connect(paste, &QAction::triggered, this, &TfrmMain::PasteClipboard);
     auto* copy = new QAction(this);
     copy->setObjectName(QStringLiteral("actCopy"));
     copy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
@@ -447,7 +448,10 @@ void TfrmMain::dropEvent(QDropEvent* event) {
     // Taken once the drop has ended, so that a message box cannot hold up the
     // program the drop came from.
     QMetaObject::invokeMethod(
-        this, [this, file, text] { file.isEmpty() ? PasteProblem(text) : OpenProblem(file); },
+        this,
+        [this, file, text] {
+            file.isEmpty() ? PasteProblem(text) : IsPictureFile(file) ? OpenPicture(file) : OpenProblem(file);
+        },
         Qt::QueuedConnection);
 }
 
@@ -493,6 +497,7 @@ void TfrmMain::Finish(const Position& before, const puzzle::Reasons& reasons, Sa
         history_.Record(before);
         reasons_ = reasons;
         EndHint();
+        EndPictureFrames();
     }
     DrawBoard();
     const int empty = puzzle::EmptyCells(Board);

@@ -10,6 +10,7 @@
 #include "puzzle/history.h"
 
 class QAction;
+class QImage;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
@@ -40,6 +41,10 @@ public:
     // Takes text as a puzzle in place of the board, or refuses it with a
     // message and leaves the board as it was.
     void PasteProblem(const QString& text);
+    // Reads a puzzle from a picture file or a decoded picture in place of the
+    // board, as a paste takes one, or refuses it and leaves the board.
+    void OpenPicture(const QByteArray& path);
+    void PastePicture(const QImage& image);
     // Puts the board on the clipboard as the 81 digits a save writes.
     void CopyProblem();
     // Puts it there as nine lines of nine characters, "." for an empty cell.
@@ -108,6 +113,10 @@ private:
                     void (TfrmMain::*handler)());
     void AddWindowKeys();
     void AddClipboardKeys();
+    // Pastes a picture on the clipboard unless it holds a puzzle as text.
+    void PasteClipboard();
+    void TakePicture(const struct PictureReading& reading);
+    void EndPictureFrames();
 
     // The board and its reasons, as a step of undo keeps them.
     struct Position {
@@ -149,4 +158,6 @@ private:
     puzzle::History<Position> history_{1000};
     // The hint being given, while one is.
     std::optional<puzzle::Hint> hint_;
+    // The cells a picture's reading framed, until the board changes.
+    std::vector<puzzle::Cell> pictureFrames_;
 };

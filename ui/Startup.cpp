@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "MainUnit.h"
 #include "MessageBoxes.h"
+#include "PictureInput.h"
 #include "ReaderWidgets.h"
 #include "board/BoardAccessible.h"
 
@@ -36,7 +37,7 @@ QByteArray FileToOpen(const QApplication& app, int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("ナンプレの問題を入力し、確定するマスを埋めます。"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)"),
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)、または問題を読み取る画像"),
                                  QStringLiteral("[FILE]"));
     // Only an option can make Qt speak here.
     if (app.arguments().size() > 1) LoadQtTranslation();
@@ -66,7 +67,9 @@ int RunApplication(int argc, char** argv) {
         // Opened once the window is on screen, as the Open command would.
         if (!file.isEmpty())
             QMetaObject::invokeMethod(
-                &frmMain, [&frmMain, file] { frmMain.OpenProblem(file); }, Qt::QueuedConnection);
+                &frmMain,
+                [&frmMain, file] { IsPictureFile(file) ? frmMain.OpenPicture(file) : frmMain.OpenProblem(file); },
+                Qt::QueuedConnection);
         return QApplication::exec();
     } catch (const std::exception& error) {
         ShowException(nullptr, QString::fromLocal8Bit(error.what()));
