@@ -1,7 +1,8 @@
 // Reading a puzzle from a picture as the window does it: from a decoded
 // screenshot on the clipboard, and from a 12-megapixel photo file, decoded
-// and read. Besides the time, the memory a photo adds at its peak and what
-// of it stays once the reading is done.
+// and read. Besides the time, the memory a picture adds at its peak and what
+// of it stays once the reading is done. Run the benchmarks in their order:
+// the first loads the module.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,25 +30,27 @@ void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 QImage Screenshot() { return pictures::PageImage(pictures::Pages().front()); }
 
-void Read(benchmark::State& state, const auto& read) {
-    // The module is loaded and its samples learnt once, on the first picture.
-    if (!read().board) state.SkipWithError("the picture was not read");
-    long added = 0, kept = 0;
-    for (auto _ : state) {
+// The first reading's memory is measured apart: the memory it frees stays
+// with the allocator for the next, whose peak then adds little. The first
+// picture of the run also loads the module and learns its samples, which stay.
+// The library calls each benchmark more than once; each keeps the figures
+// of its first call.
+void Read(benchmark::State& state, const auto& read, std::pair<double, double>& first) {
+    if (first.first < 0) {
         const long before = Status("VmRSS");
         ResetPeak();
-        const PictureReading reading = read();
-        benchmark::DoNotOptimize(reading);
-        added = std::max(added, Status("VmHWM") - before);
-        kept = std::max(kept, Status("VmRSS") - before);
+        if (!read().board) state.SkipWithError("the picture was not read");
+        first = {double(Status("VmHWM") - before) / 1024, double(Status("VmRSS") - before) / 1024};
     }
-    state.counters["peak_added_MiB"] = double(added) / 1024;
-    state.counters["kept_MiB"] = double(kept) / 1024;
+    state.counters["first_peak_added_MiB"] = first.first;
+    state.counters["first_kept_MiB"] = first.second;
+    for (auto _ : state) benchmark::DoNotOptimize(read());
 }
 
 void PastedScreenshot(benchmark::State& state) {
     const QImage image = Screenshot();
-    Read(state, [&] { return ReadPictureImage(image); });
+    static std::pair first{-1.0, -1.0};
+    Read(state, [&] { return ReadPictureImage(image); }, first);
 }
 BENCHMARK(PastedScreenshot)->Unit(benchmark::kMillisecond);
 
@@ -59,7 +62,8 @@ void PhotoFile(benchmark::State& state) {
                              .scaled(4000, 3000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!photo.save(path, "JPG", 90)) state.SkipWithError("the photo was not saved");
     const QByteArray name = QFile::encodeName(path);
-    Read(state, [&] { return ReadPictureFile(name); });
+    static std::pair first{-1.0, -1.0};
+    Read(state, [&] { return ReadPictureFile(name); }, first);
 }
 BENCHMARK(PhotoFile)->Unit(benchmark::kMillisecond);
 
@@ -67,7 +71,8 @@ BENCHMARK(PhotoFile)->Unit(benchmark::kMillisecond);
 void PastedPhoto(benchmark::State& state) {
     const QImage photo = pictures::Photograph(Screenshot(), {"slant 15", 15, 4, 1.0, 4, 0.3, 90})
                              .scaled(4000, 3000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    Read(state, [&] { return ReadPictureImage(photo); });
+    static std::pair first{-1.0, -1.0};
+    Read(state, [&] { return ReadPictureImage(photo); }, first);
 }
 BENCHMARK(PastedPhoto)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,7 @@ lintian --fail-on error,warning "$package" >/dev/null 2>&1 || { echo "lintian fo
 dpkg -x "$package" "$scratch/root"
 # The picture reader is a module beside the program, and the program itself
 # does not link OpenCV.
-[ -f "$scratch"/root/usr/lib/masumeyomi/masumeyomi-picture.so ] || { echo "no picture module"; exit 1; }
+[ -f "$scratch"/root/usr/lib/masumeyomi/modules/masumeyomi-picture.so ] || { echo "no picture module"; exit 1; }
 if readelf -d "$scratch"/root/usr/bin/masumeyomi | grep -q opencv; then echo "the program links OpenCV"; exit 1; fi
 desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml
