@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 
 #include "pictures.h"
@@ -82,30 +83,32 @@ const pictures::Shot kShots[] = {
     {"dim and noisy", -8, -4, 1.0, 10, 0.55, 60},
 };
 
-// Photos of the pages and of the window: each grid is found, and no cell is
-// read wrong without being flagged. How many come out exact is reported.
-TEST(PhotoTest, NoWrongCellGoesUnflagged) {
-    std::vector<std::pair<std::string, QImage>> sources;
-    std::vector<std::string> expected;
-    for (const pictures::Page& page : pictures::Pages()) {
-        sources.emplace_back(page.name, pictures::PageImage(page));
-        expected.push_back(page.digits);
+// Photos of each page: each grid is found, and no cell is read wrong without
+// being flagged. How many come out exact is reported.
+class PhotoTest : public testing::TestWithParam<pictures::Page> {};
+
+TEST_P(PhotoTest, NoWrongCellGoesUnflagged) {
+    const QImage page = pictures::PageImage(GetParam());
+    int exact = 0, flagged = 0;
+    for (const pictures::Shot& shot : kShots) {
+        SCOPED_TRACE(shot.name);
+        const picture::Reading reading = pictures::Read(pictures::Photograph(page, shot));
+        ASSERT_EQ(reading.outcome, Outcome::Read);
+        const pictures::Comparison comparison = pictures::Compare(reading, GetParam().digits);
+        EXPECT_EQ(comparison.wrongUnflagged, 0) << comparison.cells;
+        exact += comparison.flagged == 0 && comparison.wrongFlagged == 0 && comparison.wrongUnflagged == 0;
+        flagged += comparison.flagged;
     }
-    int exact = 0, flagged = 0, total = 0;
-    for (std::size_t s = 0; s < sources.size(); ++s) {
-        for (const pictures::Shot& shot : kShots) {
-            SCOPED_TRACE(sources[s].first + ", " + shot.name);
-            const picture::Reading reading = pictures::Read(pictures::Photograph(sources[s].second, shot));
-            ++total;
-            ASSERT_EQ(reading.outcome, Outcome::Read);
-            const pictures::Comparison comparison = pictures::Compare(reading, expected[s]);
-            EXPECT_EQ(comparison.wrongUnflagged, 0) << comparison.cells;
-            exact += comparison.flagged == 0 && comparison.wrongFlagged == 0 && comparison.wrongUnflagged == 0;
-            flagged += comparison.flagged;
-        }
-    }
-    std::printf("photos: %d of %d exact, %d cells flagged\n", exact, total, flagged);
+    std::printf("photos of %s: %d of %zu exact, %d cells flagged\n", GetParam().name.c_str(), exact,
+                std::size(kShots), flagged);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, PhotoTest, testing::ValuesIn(pictures::Pages()),
+                         [](const testing::TestParamInfo<pictures::Page>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 QImage Blank(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
