@@ -1,4 +1,6 @@
 // The entry the program finds when it loads this library for a picture.
+#include <malloc.h>
+
 #include <exception>
 
 #include "reader.h"
@@ -11,4 +13,7 @@ extern "C" __attribute__((visibility("default"))) void masumeyomi_read_picture(c
         // OpenCV throws when it runs out of memory; the picture is then not read.
         *reading = picture::Reading{};
     }
+    // The working pictures of a photo are tens of megabytes; the allocator
+    // would keep them for the next picture, which may never come.
+    malloc_trim(0);
 }
