@@ -86,6 +86,19 @@ TEST_F(PictureInputTest, PastedScreenshotReplacesTheBoardAsOneStep) {
     EXPECT_EQ(form->Board, boards::Example(3));
 }
 
+// A reading is taken as it is, a digit repeated in its row too: 実行 names
+// the row, as for any board.
+TEST_F(PictureInputTest, PictureWithARepeatedDigitIsTaken) {
+    puzzle::Board board = boards::Example(5);
+    int x = 0;
+    while (board[x][0] != 0) ++x;
+    int other = 0;
+    while (board[other][0] == 0) ++other;
+    board[x][0] = board[other][0];
+    EXPECT_TRUE(PasteImage(Drawn(board)).isEmpty());
+    EXPECT_EQ(form->Board, board);
+}
+
 // Text that is a puzzle wins over an image beside it, as a browser's copy
 // leaves both.
 TEST_F(PictureInputTest, PuzzleTextBesideAnImageIsPastedAsText) {
