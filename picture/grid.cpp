@@ -72,34 +72,45 @@ cv::Point2f Crossing(cv::Point2f a, cv::Point2f b, cv::Point2f c, cv::Point2f d)
 }
 
 // The quadrilateral a convex hull outlines. Its corners may be cut off, as
-// where the lines of a grid without a frame end, or rounded: then the four
-// longest sides, carried on to where they meet, give the corners.
+// where the lines of a grid without a frame end, rounded, or carry a bump
+// where a frame joins the grid: the side whose removal, by carrying on its
+// two neighbours to where they meet, adds the least area goes, until four
+// sides are left.
 std::optional<std::vector<cv::Point>> QuadOf(const std::vector<cv::Point>& hull, double area) {
-    std::vector<cv::Point> polygon;
-    cv::approxPolyDP(hull, polygon, 0.01 * cv::arcLength(hull, true), true);
-    if (polygon.size() < 4) return std::nullopt;
-    if (polygon.size() > 4) {
+    std::vector<cv::Point> approx;
+    cv::approxPolyDP(hull, approx, 0.005 * cv::arcLength(hull, true), true);
+    std::vector<cv::Point2f> polygon(approx.begin(), approx.end());
+    while (polygon.size() > 4) {
         const std::size_t n = polygon.size();
-        std::vector<std::size_t> sides(n);
-        for (std::size_t i = 0; i < n; ++i) sides[i] = i;
-        auto length = [&](std::size_t i) { return cv::norm(polygon[(i + 1) % n] - polygon[i]); };
-        std::partial_sort(sides.begin(), sides.begin() + 4, sides.end(),
-                          [&](std::size_t a, std::size_t b) { return length(a) > length(b); });
-        sides.resize(4);
-        std::sort(sides.begin(), sides.end());
-        std::vector<cv::Point> corners;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const std::size_t a = sides[k], b = sides[(k + 1) % 4];
-            const cv::Point2f p = Crossing(polygon[a], polygon[(a + 1) % n], polygon[b], polygon[(b + 1) % n]);
-            corners.emplace_back(cvRound(p.x), cvRound(p.y));
+        double least = 1e30;
+        std::size_t side = n;
+        cv::Point2f corner;
+        for (std::size_t i = 0; i < n; ++i) {
+            const cv::Point2f before = polygon[(i + n - 1) % n], a = polygon[i], b = polygon[(i + 1) % n],
+                              after = polygon[(i + 2) % n];
+            const cv::Point2f q = Crossing(before, a, after, b);
+            // The neighbours must meet beyond the side, not behind it.
+            if ((q - a).dot(a - before) <= 0 || (q - b).dot(b - after) <= 0) continue;
+            const double added = std::abs((b - a).cross(q - a)) / 2;
+            if (added < least) {
+                least = added;
+                side = i;
+                corner = q;
+            }
         }
-        polygon = corners;
+        if (side == n) return std::nullopt;
+        polygon[side] = corner;
+        polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>((side + 1) % n));
     }
-    if (!cv::isContourConvex(polygon)) return std::nullopt;
-    // The corners found must outline about what the hull does.
-    const double ratio = cv::contourArea(polygon) / area;
-    if (ratio < 0.9 || ratio > 1.2) return std::nullopt;
-    return polygon;
+    if (polygon.size() < 4) return std::nullopt;
+    std::vector<cv::Point> corners;
+    for (const cv::Point2f p : polygon) corners.emplace_back(cvRound(p.x), cvRound(p.y));
+    if (!cv::isContourConvex(corners)) return std::nullopt;
+    // A square whose corners were cut along the diagonals as far as a third
+    // of its sides adds a little under a third to the hull.
+    const double ratio = cv::contourArea(corners) / area;
+    if (ratio < 0.9 || ratio > 1.35) return std::nullopt;
+    return corners;
 }
 
 double SideRatio(const std::array<cv::Point2f, 4>& c) {
@@ -153,9 +164,14 @@ std::optional<Grid> FindGrid(const cv::Mat& grey) {
         bool lightInk;
     };
     std::vector<Candidate> candidates;
-    for (const bool lightInk : {false, true}) {
+    // Once as drawn, and once with gaps of a pixel or two closed: the thin
+    // lines of a photo break up, and a grid is then no one shape.
+    for (const auto& [lightInk, closed] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        cv::Mat ink = InkOf(grey, lightInk, block);
+        if (closed)
+            cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
         std::vector<std::vector<cv::Point>> contours;
-        cv::findContours(InkOf(grey, lightInk, block), contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+        cv::findContours(ink, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
         for (const auto& contour : contours) {
             const cv::Rect box = cv::boundingRect(contour);
             if (box.width < kSmallest || box.height < kSmallest) continue;

@@ -31,6 +31,14 @@ void ExpectExact(const QImage& image, const std::string& expected) {
     EXPECT_EQ(comparison.flagged + comparison.wrongFlagged + comparison.wrongUnflagged, 0) << comparison.cells;
 }
 
+const pictures::Shot kShots[] = {
+    {"slant 20", 20, 0, 1.0, 4, 0.3, 60},
+    {"slant -15, turned 8", -15, 8, 1.2, 5, 0.4, 60},
+    {"turned -12", 5, -12, 0.8, 3, 0.2, 60},
+    {"blurred", 10, 3, 2.2, 4, 0.2, 60},
+    {"dim and noisy", -8, -4, 1.0, 10, 0.55, 60},
+};
+
 class OwnWindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -66,6 +74,26 @@ TEST_F(OwnWindowTest, ReadsBackEveryExampleExactly) {
     }
 }
 
+// Photos of the window, each example taken in one of the ways. Its thin
+// grey lines, one pixel wide at ratio 1, blur away in some, and the grid is
+// then not found; no photo may give a wrong cell that is not flagged. How
+// many are found and exact is reported.
+TEST_F(OwnWindowTest, PhotosLeaveNoWrongCellUnflagged) {
+    int found = 0, exact = 0;
+    for (int example = 1; example <= 8; ++example) {
+        const pictures::Shot& shot = kShots[std::size_t(example) % std::size(kShots)];
+        SCOPED_TRACE(std::to_string(example) + ", " + shot.name);
+        Load(example);
+        const picture::Reading reading = pictures::Read(pictures::Photograph(Screenshot(), shot, example));
+        if (reading.outcome != Outcome::Read) continue;
+        ++found;
+        const pictures::Comparison comparison = pictures::Compare(reading, RowsOf(form.Board));
+        EXPECT_EQ(comparison.wrongUnflagged, 0) << comparison.cells;
+        exact += comparison.flagged == 0 && comparison.wrongFlagged == 0;
+    }
+    std::printf("photos of the window: %d of 8 found, %d exact\n", found, exact);
+}
+
 TEST(PageTest, ReadsEveryWebPageExactly) {
     const std::vector<pictures::Page> pages = pictures::Pages();
     ASSERT_FALSE(pages.empty());
@@ -75,13 +103,6 @@ TEST(PageTest, ReadsEveryWebPageExactly) {
     }
 }
 
-const pictures::Shot kShots[] = {
-    {"slant 20", 20, 0, 1.0, 4, 0.3, 60},
-    {"slant -15, turned 8", -15, 8, 1.2, 5, 0.4, 60},
-    {"turned -12", 5, -12, 0.8, 3, 0.2, 60},
-    {"blurred", 10, 3, 2.2, 4, 0.2, 60},
-    {"dim and noisy", -8, -4, 1.0, 10, 0.55, 60},
-};
 
 // Photos of each page: each grid is found, and no cell is read wrong without
 // being flagged. How many come out exact is reported.
