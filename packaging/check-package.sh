@@ -17,7 +17,8 @@ echo "package: $(basename "$package")"
 
 depends=$(dpkg-deb -f "$package" Depends)
 echo "depends: $depends"
-for needed in libqt6widgets6 libc6 qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n; do
+for needed in libqt6widgets6 libc6 qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n \
+    libopencv-imgproc qt6-image-formats-plugins; do
     grep -q "$needed" <<<"$depends" || { echo "Depends lacks $needed"; exit 1; }
 done
 apt-get install --simulate -qq "$package" >/dev/null
@@ -27,6 +28,10 @@ lintian --fail-on error,warning -I --pedantic "$package" 2>&1 | grep -v "running
 lintian --fail-on error,warning "$package" >/dev/null 2>&1 || { echo "lintian found errors or warnings"; exit 1; }
 
 dpkg -x "$package" "$scratch/root"
+# The picture reader is a module beside the program, and the program itself
+# does not link OpenCV.
+[ -f "$scratch"/root/usr/lib/masumeyomi/modules/masumeyomi-picture.so ] || { echo "no picture module"; exit 1; }
+if readelf -d "$scratch"/root/usr/bin/masumeyomi | grep -q opencv; then echo "the program links OpenCV"; exit 1; fi
 desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml
 # The file manager's view: a .npl file has the program's type, a .NPL file not.

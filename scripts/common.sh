@@ -17,9 +17,12 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What the program needs to build and to run.
+# What the program needs to build and to run. The picture reader is built on
+# OpenCV and trained on the digits of the fonts listed; Qt reads WebP and TIFF
+# pictures with the image format plugins.
 PROGRAM_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
-    fonts-ipafont-gothic)
+    fonts-ipafont-gothic libopencv-core-dev libopencv-imgproc-dev libopencv-ml-dev qt6-image-formats-plugins
+    fonts-dejavu-core fonts-liberation fonts-ipafont-mincho fonts-noto-cjk)
 
 # What making the Debian package needs besides: dpkg-shlibdeps, and file for CPack.
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -18,6 +18,7 @@ cmake --preset fuzz
 cmake --build --preset fuzz
 bash fuzz/run.sh build/fuzz/fuzz/problem_reader_fuzz 60
 bash fuzz/run.sh build/fuzz/fuzz/text_reader_fuzz 20
+bash fuzz/run.sh build/fuzz/fuzz/grid_finder_fuzz 20
 
 cmake --preset ci
 cmake --build --preset ci

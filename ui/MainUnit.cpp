@@ -22,6 +22,7 @@
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "NewProblemDialog.h"
+#include "PictureInput.h"
 #include "ReaderWidgets.h"
 #include "WindowFrame.h"
 #include "board/BoardView.h"
@@ -168,7 +169,7 @@ void TfrmMain::AddClipboardKeys() {
     auto* paste = new QAction(this);
     paste->setObjectName(QStringLiteral("actPaste"));
     paste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-    connect(paste, &QAction::triggered, this, [this] { PasteProblem(QGuiApplication::clipboard()->text()); });
+    connect(paste, &QAction::triggered, this, &TfrmMain::PasteClipboard);
     auto* copy = new QAction(this);
     copy->setObjectName(QStringLiteral("actCopy"));
     copy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
@@ -473,7 +474,10 @@ void TfrmMain::dropEvent(QDropEvent* event) {
     // Taken once the drop has ended, so that a message box cannot hold up the
     // program the drop came from.
     QMetaObject::invokeMethod(
-        this, [this, file, text] { file.isEmpty() ? PasteProblem(text) : OpenProblem(file); },
+        this,
+        [this, file, text] {
+            file.isEmpty() ? PasteProblem(text) : IsPictureFile(file) ? OpenPicture(file) : OpenProblem(file);
+        },
         Qt::QueuedConnection);
 }
 
@@ -519,6 +523,7 @@ void TfrmMain::Finish(const Position& before, const puzzle::Reasons& reasons, Sa
         history_.Record(before);
         reasons_ = reasons;
         EndHint();
+        EndPictureFrames();
     }
     DrawBoard();
     const int empty = puzzle::EmptyCells(Board);

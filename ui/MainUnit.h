@@ -13,6 +13,7 @@
 #include "puzzle/history.h"
 
 class QAction;
+class QImage;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
@@ -44,6 +45,10 @@ public:
     // Takes text as a puzzle in place of the board, or refuses it with a
     // message and leaves the board as it was.
     void PasteProblem(const QString& text);
+    // Reads a puzzle from a picture file or a decoded picture in place of the
+    // board, as a paste takes one, or refuses it and leaves the board.
+    void OpenPicture(const QByteArray& path);
+    void PastePicture(const QImage& image);
     // Puts the board on the clipboard as the 81 digits a save writes.
     void CopyProblem();
     // Puts it there as nine lines of nine characters, "." for an empty cell.
@@ -119,6 +124,10 @@ private:
                     void (TfrmMain::*handler)());
     void AddWindowKeys();
     void AddClipboardKeys();
+    // Pastes a picture on the clipboard unless it holds a puzzle as text.
+    void PasteClipboard();
+    void TakePicture(const struct PictureReading& reading);
+    void EndPictureFrames();
 
     // The board and its reasons, as a step of undo keeps them.
     struct Position {
@@ -171,4 +180,6 @@ private:
     // A note that waits for the window to be active again.
     QString pendingNote_;
     puzzle::Collection collection_;
+    // The cells a picture's reading framed, until the board changes.
+    std::vector<puzzle::Cell> pictureFrames_;
 };

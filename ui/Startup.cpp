@@ -14,6 +14,7 @@
 #include "Application.h"
 #include "MainUnit.h"
 #include "MessageBoxes.h"
+#include "PictureInput.h"
 #include "ReaderWidgets.h"
 #include "board/BoardAccessible.h"
 #include "problem_file/ProblemFormat.h"
@@ -50,7 +51,7 @@ void DescribeCommandLine(QCommandLineParser& parser) {
     parser.addVersionOption();
     parser.addOption(kNewOption);
     parser.addOption(kSeedOption);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)"),
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)、または問題を読み取る画像"),
                                  QStringLiteral("[FILE]"));
 }
 
@@ -130,7 +131,9 @@ int RunApplication(int argc, char** argv) {
         // Opened once the window is on screen, as the Open command would.
         if (!file.isEmpty())
             QMetaObject::invokeMethod(
-                &frmMain, [&frmMain, file] { frmMain.OpenProblem(file); }, Qt::QueuedConnection);
+                &frmMain,
+                [&frmMain, file] { IsPictureFile(file) ? frmMain.OpenPicture(file) : frmMain.OpenProblem(file); },
+                Qt::QueuedConnection);
         return QApplication::exec();
     } catch (const std::exception& error) {
         ShowException(nullptr, QString::fromLocal8Bit(error.what()));

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The real program's command line on a virtual X display: --help, --version,
 # and refusals with their exit statuses; a file given is opened once the window
-# is shown (read back through the clipboard), and a missing one is reported in
-# a message box.
+# is shown (read back through the clipboard), a picture given is read as the
+# puzzle it shows, and a missing file is reported in a message box.
 # usage: command_line.sh PROGRAM
 set -u
 program=$1
+page=$(dirname "$(realpath "$0")")/../picture/pages/table-dejavu-light.png
 export QT_QPA_PLATFORM=xcb
 # Without -noreset the server resets whenever its last client leaves, and a
 # program started during the reset cannot connect.
 exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     program=$1
+    page=$2
     failed=0
     fail() { echo "FAIL: $*"; failed=1; }
     expect() {  # expect STATUS PATTERN ARGS...: the exit status and a line of the output
@@ -47,8 +49,11 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     digits=060809030803060105070301080204080903010905020908070501020508040701020608080607010
     # The file is opened by the bytes of its name, UTF-8 or not, and a file of
     # another program as text.
-    for name in one.npl "$(printf "\377\376")".npl one.sdk; do
+    # The puzzle the picture shows, as a copy gives it.
+    shown=530070000600195000098000060800060003400803001700020006060000280000419005000080079
+    for name in one.npl "$(printf "\377\376")".npl one.sdk page.png; do
         printf %s "$digits" > "$dir/$name"
+        [ "$name" = page.png ] && cp "$page" "$dir/$name" && digits=$shown
         "$program" "$dir/$name" & pid=$!
         for _ in $(seq 200); do [ "$(windows)" -ge 1 ] && break; sleep 0.05; done
         window=$(xdotool search --onlyvisible --name "^マスメヨミ\$" | head -1)
@@ -71,4 +76,4 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     kill $pid; wait $pid 2>/dev/null
     rm -rf "$dir"
     exit $failed
-' command_line "$program"
+' command_line "$program" "$page"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <opencv2/ml.hpp>
+
+#include <cstdint>
+#include <utility>
+
+#include "grid.h"
+
+namespace picture {
+
+// Samples as the build makes them: each a digit (1..9) followed by its
+// kFeatureLength feature values.
+struct Samples {
+    const std::uint8_t* data = nullptr;
+    int count = 0;
+    static constexpr int kRecord = 1 + kFeatureLength;
+};
+
+// The samples rendered from the fonts at build time.
+Samples BuiltInSamples();
+
+// Nearest neighbours among the samples of printed digits.
+class DigitClassifier {
+public:
+    explicit DigitClassifier(const Samples& samples);
+    // The digit a glyph is most like, and how sure that is: how much nearer
+    // its samples are than those of any other digit, lowered when even the
+    // nearest is far.
+    std::pair<int, float> Classify(const cv::Mat& glyph) const;
+
+private:
+    cv::Ptr<cv::ml::KNearest> knn_;
+};
+
+}  // namespace picture

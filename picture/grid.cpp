@@ -1,0 +1,309 @@
+#include "grid.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace picture {
+
+namespace {
+
+int Odd(int n) { return n | 1; }
+
+// The corners of a convex quadrilateral, clockwise from the top left.
+std::array<cv::Point2f, 4> Clockwise(const std::vector<cv::Point>& quad) {
+    std::array<cv::Point2f, 4> c;
+    auto by = [&](auto key, bool largest) {
+        auto it = largest ? std::max_element(quad.begin(), quad.end(),
+                                             [&](auto a, auto b) { return key(a) < key(b); })
+                          : std::min_element(quad.begin(), quad.end(),
+                                             [&](auto a, auto b) { return key(a) < key(b); });
+        return cv::Point2f(*it);
+    };
+    c[0] = by([](cv::Point p) { return p.x + p.y; }, false);
+    c[1] = by([](cv::Point p) { return p.y - p.x; }, false);
+    c[2] = by([](cv::Point p) { return p.x + p.y; }, true);
+    c[3] = by([](cv::Point p) { return p.y - p.x; }, true);
+    return c;
+}
+
+cv::Mat Warp(const cv::Mat& grey, const std::array<cv::Point2f, 4>& corners, int side) {
+    const std::array<cv::Point2f, 4> square{cv::Point2f(0, 0), cv::Point2f(float(side), 0),
+                                            cv::Point2f(float(side), float(side)), cv::Point2f(0, float(side))};
+    const cv::Mat transform = cv::getPerspectiveTransform(corners.data(), square.data());
+    cv::Mat warped;
+    cv::warpPerspective(grey, warped, transform, cv::Size(side, side), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return warped;
+}
+
+// The share of the positions along a band in which the band holds ink: the
+// band runs down at x (vertical) or across at y, `half` pixels either side.
+double Coverage(const cv::Mat& ink, int at, int half, bool vertical) {
+    const int length = vertical ? ink.rows : ink.cols;
+    const int from = std::max(0, at - half);
+    const int to = std::min(vertical ? ink.cols : ink.rows, at + half + 1);
+    const cv::Mat band = vertical ? ink.colRange(from, to) : ink.rowRange(from, to);
+    cv::Mat any;
+    cv::reduce(band, any, vertical ? 1 : 0, cv::REDUCE_MAX);
+    return double(cv::countNonZero(any)) / length;
+}
+
+// Whether the straightened square is ruled nine by nine.
+bool RuledInNine(const cv::Mat& warped, bool lightInk) {
+    constexpr int kCell = 32;
+    const cv::Mat ink = InkOf(warped, lightInk, Odd(kCell / 2));
+    if (cv::countNonZero(ink) > 0.35 * ink.total()) return false;
+    for (const bool vertical : {true, false}) {
+        for (int i = 1; i < kSide; ++i)
+            if (Coverage(ink, i * kCell, 3, vertical) < 0.8) return false;
+        for (int i = 0; i < kSide; ++i)
+            if (Coverage(ink, i * kCell + kCell / 2, 1, vertical) > 0.85) return false;
+    }
+    return true;
+}
+
+cv::Point2f Crossing(cv::Point2f a, cv::Point2f b, cv::Point2f c, cv::Point2f d) {
+    const cv::Point2f r = b - a, s = d - c;
+    const float cross = r.x * s.y - r.y * s.x;
+    if (std::abs(cross) < 1e-6f) return (b + c) * 0.5f;
+    const float t = ((c - a).x * s.y - (c - a).y * s.x) / cross;
+    return a + t * r;
+}
+
+// The quadrilateral a convex hull outlines. Its corners may be cut off, as
+// where the lines of a grid without a frame end, rounded, or carry a bump
+// where a frame joins the grid: the side whose removal, by carrying on its
+// two neighbours to where they meet, adds the least area goes, until four
+// sides are left.
+std::optional<std::vector<cv::Point>> QuadOf(const std::vector<cv::Point>& hull, double area) {
+    std::vector<cv::Point> approx;
+    cv::approxPolyDP(hull, approx, 0.005 * cv::arcLength(hull, true), true);
+    std::vector<cv::Point2f> polygon(approx.begin(), approx.end());
+    while (polygon.size() > 4) {
+        const std::size_t n = polygon.size();
+        double least = 1e30;
+        std::size_t side = n;
+        cv::Point2f corner;
+        for (std::size_t i = 0; i < n; ++i) {
+            const cv::Point2f before = polygon[(i + n - 1) % n], a = polygon[i], b = polygon[(i + 1) % n],
+                              after = polygon[(i + 2) % n];
+            const cv::Point2f q = Crossing(before, a, after, b);
+            // The neighbours must meet beyond the side, not behind it.
+            if ((q - a).dot(a - before) <= 0 || (q - b).dot(b - after) <= 0) continue;
+            const double added = std::abs((b - a).cross(q - a)) / 2;
+            if (added < least) {
+                least = added;
+                side = i;
+                corner = q;
+            }
+        }
+        if (side == n) return std::nullopt;
+        polygon[side] = corner;
+        polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>((side + 1) % n));
+    }
+    if (polygon.size() < 4) return std::nullopt;
+    std::vector<cv::Point> corners;
+    for (const cv::Point2f p : polygon) corners.emplace_back(cvRound(p.x), cvRound(p.y));
+    if (!cv::isContourConvex(corners)) return std::nullopt;
+    // A square whose corners were cut along the diagonals as far as a third
+    // of its sides adds a little under a third to the hull.
+    const double ratio = cv::contourArea(corners) / area;
+    if (ratio < 0.9 || ratio > 1.35) return std::nullopt;
+    return corners;
+}
+
+double SideRatio(const std::array<cv::Point2f, 4>& c) {
+    double shortest = 1e30, longest = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double side = cv::norm(c[i] - c[(i + 1) % 4]);
+        shortest = std::min(shortest, side);
+        longest = std::max(longest, side);
+    }
+    return shortest / longest;
+}
+
+}  // namespace
+
+cv::Mat WorkingGrey(const Pixels& pixels) {
+    const cv::Mat bgra(pixels.height, pixels.width, CV_8UC4, const_cast<std::uint8_t*>(pixels.data),
+                       static_cast<std::size_t>(pixels.stride));
+    const int longer = std::max(pixels.width, pixels.height);
+    cv::Mat grey;
+    if (longer > kWorkingSide) {
+        // Scaled in colour first, so the full-size grey copy is never made.
+        const double scale = double(kWorkingSide) / longer;
+        cv::Mat small;
+        cv::resize(bgra, small, cv::Size(), scale, scale, cv::INTER_AREA);
+        cv::cvtColor(small, grey, cv::COLOR_BGRA2GRAY);
+    } else {
+        cv::cvtColor(bgra, grey, cv::COLOR_BGRA2GRAY);
+    }
+    return grey;
+}
+
+cv::Mat InkOf(const cv::Mat& grey, bool lightInk, int block) {
+    cv::Mat source;
+    if (lightInk)
+        cv::bitwise_not(grey, source);
+    else
+        source = grey;
+    cv::Mat ink;
+    cv::adaptiveThreshold(source, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, 12);
+    return ink;
+}
+
+std::optional<Grid> FindGrid(const cv::Mat& grey) {
+    // A grid of nine cells of ten pixels is the smallest worth reading.
+    constexpr int kSmallest = 90;
+    if (grey.cols < kSmallest || grey.rows < kSmallest) return std::nullopt;
+    const int block = Odd(std::max(11, std::min(grey.cols, grey.rows) / 60));
+    struct Candidate {
+        std::array<cv::Point2f, 4> corners;
+        double area;
+        bool lightInk;
+    };
+    std::vector<Candidate> candidates;
+    // Once as drawn, and once with gaps of a pixel or two closed: the thin
+    // lines of a photo break up, and a grid is then no one shape.
+    for (const auto& [lightInk, closed] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        cv::Mat ink = InkOf(grey, lightInk, block);
+        if (closed)
+            cv::morphologyEx(ink, ink, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        std::vector<std::vector<cv::Point>> contours;
+        cv::findContours(ink, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+        for (const auto& contour : contours) {
+            const cv::Rect box = cv::boundingRect(contour);
+            if (box.width < kSmallest || box.height < kSmallest) continue;
+            // The hull closes a grid without an outer line as well as one with.
+            std::vector<cv::Point> hull;
+            cv::convexHull(contour, hull);
+            const double area = cv::contourArea(hull);
+            if (area < kSmallest * kSmallest) continue;
+            const std::optional<std::vector<cv::Point>> quad = QuadOf(hull, area);
+            if (!quad) continue;
+            const auto corners = Clockwise(*quad);
+            // A square seen at a slant of up to about 30 degrees.
+            if (SideRatio(corners) < 0.6) continue;
+            candidates.push_back({corners, area, lightInk});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    constexpr int kTried = 40;
+    for (std::size_t i = 0; i < candidates.size() && i < kTried; ++i) {
+        const Candidate& c = candidates[i];
+        if (RuledInNine(Warp(grey, c.corners, 32 * kSide), c.lightInk)) return Grid{c.corners, c.lightInk};
+    }
+    return std::nullopt;
+}
+
+cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid) {
+    constexpr int kBoard = kCellSide * kSide;
+    cv::Mat ink = InkOf(Warp(grey, grid.corners, kBoard), grid.lightInk, Odd(kCellSide / 2));
+    // Straight runs of two cells and more near where the rules are: no digit
+    // is that long. Thickened first, so that a rule a little off straight
+    // still makes one run.
+    const int run = 2 * kCellSide;
+    const int near = kCellSide / 6;
+    cv::Mat thick, across, down;
+    cv::dilate(ink, thick, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    cv::morphologyEx(thick, across, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(run, 1)));
+    cv::morphologyEx(thick, down, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, run)));
+    cv::Mat rules = cv::Mat::zeros(ink.size(), CV_8U);
+    for (int i = 0; i <= kSide; ++i) {
+        const int from = std::max(0, i * kCellSide - near);
+        const int to = std::min(kBoard, i * kCellSide + near + 1);
+        across.rowRange(from, to).copyTo(rules.rowRange(from, to));
+        cv::bitwise_or(rules.colRange(from, to), down.colRange(from, to), rules.colRange(from, to));
+    }
+    cv::dilate(rules, rules, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    ink.setTo(0, rules);
+    return ink;
+}
+
+CellContent ContentOf(const cv::Mat& ink, int column, int row) {
+    return ContentOfCell(ink(cv::Rect(column * kCellSide, row * kCellSide, kCellSide, kCellSide)));
+}
+
+CellContent ContentOfCell(const cv::Mat& cellInk) {
+    const int margin = kCellSide / 16;
+    const cv::Mat crop = cellInk(cv::Rect(margin, margin, kCellSide - 2 * margin, kCellSide - 2 * margin));
+    const int side = crop.cols;
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(crop, labels, stats, centroids, 8, CV_32S);
+    struct Part {
+        int label;
+        cv::Rect box;
+    };
+    std::vector<Part> parts;
+    const int smallestArea = kCellSide * kCellSide / 250;
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        if (stats.at<int>(label, cv::CC_STAT_AREA) < smallestArea) continue;
+        const cv::Point2f centre(box.x + box.width / 2.0f, box.y + box.height / 2.0f);
+        const bool central = centre.x > side * 0.3 && centre.x < side * 0.7 && centre.y > side * 0.3 &&
+                             centre.y < side * 0.7;
+        const bool edge = box.x == 0 || box.y == 0 || box.br().x == side || box.br().y == side;
+        // What is left of a rule reaches the edge away from the centre.
+        if (edge && !central) continue;
+        parts.push_back({label, box});
+    }
+    CellContent content;
+    if (parts.empty()) return content;
+    // The glyph is the tallest part near the centre, with whatever overlaps it.
+    const Part* main = nullptr;
+    for (const Part& part : parts) {
+        const cv::Point2f centre(part.box.x + part.box.width / 2.0f, part.box.y + part.box.height / 2.0f);
+        const bool central = centre.x > side * 0.2 && centre.x < side * 0.8 && centre.y > side * 0.2 &&
+                             centre.y < side * 0.8;
+        if (central && (!main || part.box.height > main->box.height)) main = &part;
+    }
+    const int markHeight = kCellSide * 12 / 100;
+    const int markLike = static_cast<int>(std::count_if(
+        parts.begin(), parts.end(), [&](const Part& p) { return p.box.height >= markHeight; }));
+    if (!main) {
+        content.kind = markLike > 0 ? CellContent::Kind::Marks : CellContent::Kind::Empty;
+        return content;
+    }
+    const double height = double(main->box.height) / kCellSide;
+    if (height < 0.38) {
+        // Candidate marks are small and come several to a cell; a lone small
+        // glyph right in the middle may be a digit in a small font.
+        const double middle = (main->box.x + main->box.width / 2.0) / side;
+        if (height < 0.3 || markLike > 1 || middle < 0.35 || middle > 0.65) {
+            content.kind = markLike > 0 ? CellContent::Kind::Marks : CellContent::Kind::Empty;
+            return content;
+        }
+        content.small = true;
+    }
+    cv::Rect glyphBox = main->box;
+    const cv::Rect reach(main->box.x - 2, main->box.y - 2, main->box.width + 4, main->box.height + 4);
+    std::vector<int> taken{main->label};
+    for (const Part& part : parts) {
+        if (part.label == main->label || (part.box & reach).area() == 0) continue;
+        glyphBox |= part.box;
+        taken.push_back(part.label);
+    }
+    cv::Mat glyph = cv::Mat::zeros(glyphBox.size(), CV_8U);
+    const cv::Mat within = labels(glyphBox);
+    for (const int label : taken) glyph.setTo(255, within == label);
+    content.kind = CellContent::Kind::Glyph;
+    content.glyph = glyph;
+    return content;
+}
+
+std::array<std::uint8_t, kFeatureLength> FeatureOf(const cv::Mat& glyph) {
+    const int side = std::max(glyph.cols, glyph.rows);
+    cv::Mat square = cv::Mat::zeros(side, side, CV_8U);
+    glyph.copyTo(square(cv::Rect((side - glyph.cols) / 2, (side - glyph.rows) / 2, glyph.cols, glyph.rows)));
+    cv::Mat scaled;
+    cv::resize(square, scaled, cv::Size(kGlyphSide, kGlyphSide), 0, 0, cv::INTER_AREA);
+    std::array<std::uint8_t, kFeatureLength> feature{};
+    for (int y = 0; y < kGlyphSide; ++y)
+        for (int x = 0; x < kGlyphSide; ++x) feature[std::size_t(y * kGlyphSide + x)] = scaled.at<std::uint8_t>(y, x);
+    return feature;
+}
+
+}  // namespace picture

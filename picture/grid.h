@@ -1,0 +1,64 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "reader.h"
+
+// The steps of reading a picture, each on its own so that each can be tried
+// on a picture of its own.
+namespace picture {
+
+// The longer side of the grey picture the grid is looked for in: a photo is
+// scaled down to it first, which keeps its time and memory bounded.
+inline constexpr int kWorkingSide = 1600;
+// The side of a cell once the grid is straightened.
+inline constexpr int kCellSide = 48;
+// The side of the square a glyph is scaled to for the classifier.
+inline constexpr int kGlyphSide = 16;
+inline constexpr int kFeatureLength = kGlyphSide * kGlyphSide;
+
+// The picture in grey, scaled down to at most kWorkingSide.
+cv::Mat WorkingGrey(const Pixels& pixels);
+
+// Where a grid is: its corners clockwise from the top left, and whether its
+// lines and digits are lighter than the paper (a dark theme).
+struct Grid {
+    std::array<cv::Point2f, 4> corners;
+    bool lightInk = false;
+};
+
+// The largest four-cornered shape in the picture whose inside is ruled in
+// nine by nine: eight lines across and eight down at the ninths, and no line
+// half-way between. Chessboards, text and other grids fail that test.
+std::optional<Grid> FindGrid(const cv::Mat& grey);
+
+// The ink (255) of a grey picture: what is darker than its surroundings, or
+// lighter for light ink.
+cv::Mat InkOf(const cv::Mat& grey, bool lightInk, int block);
+
+// The grid warped to a square of 9 × kCellSide, as ink, with its ruled lines
+// taken out.
+cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid);
+
+// What a cell holds: nothing, candidate marks, or one glyph. A glyph that is
+// smaller than a printed digit usually is comes with small = true.
+struct CellContent {
+    enum class Kind { Empty, Marks, Glyph } kind = Kind::Empty;
+    cv::Mat glyph;  // the glyph's ink, cropped to it
+    bool small = false;
+};
+
+// Reads one cell of the straightened ink: (column, row) from 0.
+CellContent ContentOf(const cv::Mat& ink, int column, int row);
+// The same for one cell's ink on its own, kCellSide square.
+CellContent ContentOfCell(const cv::Mat& cellInk);
+
+// The glyph scaled into a kGlyphSide square, centred and with its aspect
+// kept, as one row of kFeatureLength values from 0 to 255.
+std::array<std::uint8_t, kFeatureLength> FeatureOf(const cv::Mat& glyph);
+
+}  // namespace picture
