@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "puzzle/generate.h"
@@ -43,33 +44,31 @@ void MakePuzzle(benchmark::State& state, Level level, bool symmetric) {
     state.counters["median_givens"] = Percentile(givens, 50);
 }
 
-}  // namespace
+struct Run {
+    const char* name;
+    Level level;
+    bool symmetric;
+    int seeds;
+};
 
-BENCHMARK_CAPTURE(MakePuzzle, beginner, Level::Beginner, true)
-    ->Arg(100)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(MakePuzzle, intermediate, Level::Intermediate, true)
-    ->Arg(100)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(MakePuzzle, advanced, Level::Advanced, true)
-    ->Arg(100)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(MakePuzzle, expert, Level::Expert, true)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(MakePuzzle, extreme, Level::Extreme, true)
-    ->Arg(50)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
-// Without the symmetry every given is tried on its own.
-BENCHMARK_CAPTURE(MakePuzzle, beginner_free, Level::Beginner, false)
-    ->Arg(100)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(MakePuzzle, extreme_free, Level::Extreme, false)
-    ->Arg(50)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+// Without the symmetry ("_free") every given is tried on its own.
+constexpr Run kRuns[] = {
+    {"beginner", Level::Beginner, true, 100},    {"intermediate", Level::Intermediate, true, 100},
+    {"advanced", Level::Advanced, true, 100},    {"expert", Level::Expert, true, 100},
+    {"extreme", Level::Extreme, true, 50},       {"beginner_free", Level::Beginner, false, 100},
+    {"extreme_free", Level::Extreme, false, 50},
+};
+
+const bool kRegistered = [] {
+    for (const Run& run : kRuns)
+        benchmark::RegisterBenchmark((std::string("MakePuzzle/") + run.name).c_str(), MakePuzzle, run.level,
+                                     run.symmetric)
+            ->Arg(run.seeds)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    return true;
+}();
+
+}  // namespace
 
 BENCHMARK_MAIN();
