@@ -19,7 +19,11 @@ using ReadFunction = void (*)(const picture::Pixels*, picture::Reading*);
 // that a start of the program never loads OpenCV.
 ReadFunction Reader() {
     static const ReadFunction read = [] {
-        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/" MASU_PICTURE_MODULE));
+        // The kernel's name of the executable can lie outside a chroot whose
+        // process has its own mounts; how it was started still tells.
+        QString folder = QCoreApplication::applicationDirPath();
+        if (folder.isEmpty()) folder = QFileInfo(QCoreApplication::arguments().value(0)).absolutePath();
+        QLibrary module(folder + QStringLiteral("/" MASU_PICTURE_MODULE));
         return reinterpret_cast<ReadFunction>(module.resolve("masumeyomi_read_picture"));
     }();
     return read;
