@@ -2,6 +2,7 @@
 // Ctrl+PageDown and Ctrl+PageUp walk the rest.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -72,6 +73,9 @@ TEST_F(CollectionTest, KeysWalkThePuzzlesEachAStepOfUndo) {
 TEST_F(CollectionTest, PasteOpenExampleAndClearEndIt) {
     const QString npl = dir.filePath(QStringLiteral("four.npl"));
     filesystem::WriteAll(npl, filesystem::ExampleBytes(4));
+    // The window's own picture of example 7, to be pasted as a screenshot.
+    Item("mnuExample7")->trigger();
+    const QImage seven = form->grab().toImage();
     struct Ender {
         const char* name;
         std::function<void()> act;
@@ -80,6 +84,14 @@ TEST_F(CollectionTest, PasteOpenExampleAndClearEndIt) {
     for (const Ender& e : {Ender{"Paste", [&] { EXPECT_TRUE(Paste(filesystem::ExampleBytes(5)).isEmpty()); },
                                  boards::Example(5)},
                            Ender{"Open", [&] { Drop(npl, form->Board); }, boards::Example(4)},
+                           Ender{"Picture",
+                                 [&] {
+                                     QGuiApplication::clipboard()->setImage(seven);
+                                     ModalAnswerer answerer;
+                                     Key(Qt::Key_V);
+                                     EXPECT_TRUE(answerer.Messages().isEmpty());
+                                 },
+                                 boards::Example(7)},
                            Ender{"Example", [&] { Item("mnuExample6")->trigger(); }, boards::Example(6)},
                            Ender{"Clear", [&] { Click("btnClear"); }, puzzle::Board{}}}) {
         ASSERT_TRUE(Paste(ThreeExamples()).isEmpty()) << e.name;
