@@ -29,15 +29,6 @@ protected:
         return filesystem::ExampleBytes(1) + '\n' + filesystem::ExampleBytes(2) + '\n' +
                filesystem::ExampleBytes(3) + '\n';
     }
-    void Drop(const QString& file, const puzzle::Board before) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        ModalAnswerer answerer;
-        DropOnBoard(data);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->Board != before || !answerer.Seen().empty(); }))
-            << "nothing came of the drop";
-        EXPECT_TRUE(answerer.Messages().isEmpty());
-    }
     QTemporaryDir dir;
 };
 
@@ -83,7 +74,7 @@ TEST_F(CollectionTest, PasteOpenExampleAndClearEndIt) {
     };
     for (const Ender& e : {Ender{"Paste", [&] { EXPECT_TRUE(Paste(filesystem::ExampleBytes(5)).isEmpty()); },
                                  boards::Example(5)},
-                           Ender{"Open", [&] { Drop(npl, form->Board); }, boards::Example(4)},
+                           Ender{"Open", [&] { EXPECT_TRUE(DropFile(npl).isEmpty()); }, boards::Example(4)},
                            Ender{"Picture",
                                  [&] {
                                      QGuiApplication::clipboard()->setImage(seven);
@@ -125,7 +116,7 @@ TEST_F(CollectionTest, DroppedFileOfSeveralGridsOpensTheFirst) {
     }
     const QString file = dir.filePath(QStringLiteral("two.txt"));
     filesystem::WriteAll(file, text);
-    Drop(file, form->Board);
+    EXPECT_TRUE(DropFile(file).isEmpty());
     EXPECT_EQ(form->Board, boards::Example(7));
     Activate();
     Key(Qt::Key_PageDown);

@@ -40,7 +40,8 @@ QImage Drawn(const puzzle::Board& board, const std::vector<puzzle::Cell>& small 
             QFont font(QStringLiteral("DejaVu Sans"));
             font.setPixelSize(isSmall ? 18 : 28);
             painter.setFont(font);
-            painter.drawText(QRect(x * kCell, y * kCell, kCell, kCell), Qt::AlignCenter, QString::number(board[x][y]));
+            painter.drawText(QRect(x * kCell, y * kCell, kCell, kCell), Qt::AlignCenter,
+                             QString::number(board[x][y]));
         }
     return image;
 }
@@ -62,16 +63,6 @@ protected:
         QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
         return answerer.Messages();
     }
-    // Drops the file on the board and returns the messages once it was taken.
-    QStringList DropFile(const QString& path, const puzzle::Board& before) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        ModalAnswerer answerer;
-        DropOnBoard(data);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->Board != before || !answerer.Seen().empty(); }))
-            << "nothing came of the drop";
-        return answerer.Messages();
-    }
     QTemporaryDir dir;
 };
 
@@ -80,7 +71,8 @@ TEST_F(PictureInputTest, PastedScreenshotReplacesTheBoardAsOneStep) {
     form->DrawBoard();
     EXPECT_TRUE(PasteImage(Drawn(boards::Example(5))).isEmpty());
     EXPECT_EQ(form->Board, boards::Example(5));
-    EXPECT_EQ(Note(), QStringLiteral("画像から読み取りました（数字%1個）").arg(81 - puzzle::EmptyCells(form->Board)));
+    EXPECT_EQ(Note(),
+              QStringLiteral("画像から読み取りました（数字%1個）").arg(81 - puzzle::EmptyCells(form->Board)));
     EXPECT_TRUE(Image()->CurrentHighlight().cells.empty());
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form->Board, boards::Example(3));
@@ -156,7 +148,7 @@ TEST_F(PictureInputTest, DroppedPictureFileIsRead) {
         const QString path = dir.filePath(QStringLiteral("puzzle.") + QString::fromLatin1(format).toLower());
         ASSERT_TRUE(Drawn(boards::Example(7)).save(path, format, 90)) << format;
         form->Board = boards::Example(4);
-        EXPECT_TRUE(DropFile(path, boards::Example(4)).isEmpty()) << format;
+        EXPECT_TRUE(DropFile(path).isEmpty()) << format;
         EXPECT_EQ(form->Board, boards::Example(7)) << format;
     }
 }
@@ -202,7 +194,7 @@ TEST_F(PictureInputTest, BadPictureFilesGiveAMessageAndLeaveTheBoard) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         filesystem::WriteAll(path, c.bytes);
         form->Board = boards::Example(4);
-        EXPECT_EQ(DropFile(path, boards::Example(4)), QStringList{c.message}) << c.name;
+        EXPECT_EQ(DropFile(path), QStringList{c.message}) << c.name;
         EXPECT_EQ(form->Board, boards::Example(4)) << c.name;
     }
 }
@@ -210,8 +202,7 @@ TEST_F(PictureInputTest, BadPictureFilesGiveAMessageAndLeaveTheBoard) {
 // Only the first picture of an animation is read.
 TEST_F(PictureInputTest, AnimatedGifGivesTheNoGridMessage) {
     form->Board = boards::Example(4);
-    EXPECT_EQ(DropFile(QStringLiteral(MASU_PICTURES_DIR "/animated.gif"), boards::Example(4)),
-              QStringList{kPictureNoGrid});
+    EXPECT_EQ(DropFile(QStringLiteral(MASU_PICTURES_DIR "/animated.gif")), QStringList{kPictureNoGrid});
     EXPECT_EQ(form->Board, boards::Example(4));
 }
 

@@ -9,8 +9,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
+#include "modal.h"
 #include "puzzle/board.h"
 #include "ui/MainUnit.h"
 #include "ui/board/BoardView.h"
@@ -65,6 +67,19 @@ protected:
         EXPECT_TRUE(enter.isAccepted()) << "the window would not take the drag";
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(form.get(), &drop);
+    }
+
+    // Drops the file on the board and gives the messages shown, once the board
+    // has changed or a box has shown.
+    QStringList DropFile(const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const puzzle::Board before = form->Board;
+        ModalAnswerer answerer;
+        DropOnBoard(data);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->Board != before || !answerer.Seen().empty(); }))
+            << "nothing came of the drop";
+        return answerer.Messages();
     }
 
     // What the board image shows, in its device pixels.
