@@ -558,11 +558,6 @@ LoadResult LoadProblem(const QByteArray& path, puzzle::Board& board) {
 
 namespace {
 
-std::string Utf8(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 // The data of each game of OpenSudoku's XML, one a line; nothing for other
 // text, or XML of another kind.
 std::string OpenSudokuGames(std::string_view text) {
@@ -576,8 +571,8 @@ std::string OpenSudokuGames(std::string_view text) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"game") continue;
         const QStringView data = xml.attributes().value(QLatin1StringView("data"));
         if (data.isEmpty()) continue;
-        const QByteArray bytes = data.toUtf8();
-        games.append(bytes.constData(), static_cast<std::size_t>(bytes.size())).push_back('\n');
+        games += data.toString().toStdString();
+        games += '\n';
     }
     return games;
 }
@@ -592,7 +587,7 @@ std::string DecodeText(std::string bytes) {
     } else if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(view.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                          : QStringConverter::Utf16BE);
-        text = Utf8(utf16(view.sliced(2)));
+        text = QString(utf16(view.sliced(2))).toStdString();
     } else if (view.isValidUtf8()) {
         text = std::move(bytes);
     } else {
@@ -601,10 +596,10 @@ std::string DecodeText(std::string bytes) {
         QStringDecoder shiftJis("Shift_JIS");
         const QString decoded = shiftJis(view);
         if (shiftJis.isValid() && !shiftJis.hasError()) {
-            text = Utf8(decoded);
+            text = decoded.toStdString();
         } else {
             QStringDecoder windows("windows-1252");
-            text = windows.isValid() ? Utf8(windows(view)) : Utf8(QString::fromLatin1(view));
+            text = (windows.isValid() ? QString(windows(view)) : QString::fromLatin1(view)).toStdString();
         }
     }
     if (std::string games = OpenSudokuGames(text); !games.empty()) return games;

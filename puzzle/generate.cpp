@@ -158,22 +158,29 @@ public:
     // The puzzle, or nothing when the try missed or was stopped.
     std::optional<NewPuzzle> Run() {
         bool used = false;
+        // The rating of the board as it stands, once a removal was rated.
+        std::optional<Rated> last;
         for (const auto& group : groups_) {
             if (Stopped()) return std::nullopt;
             Take(group);
             bool keep = CountSolutions(board_) == Solutions::One;
             if (keep && rateEachStep_) {
-                const Rated rated = RateAgainst(board_, order_.level);
+                Rated rated = RateAgainst(board_, order_.level);
                 keep = rated.fit != Fit::Harder && (!used || Uses(rated.rating, order_));
-                if (keep) used = Uses(rated.rating, order_);
+                if (keep) {
+                    used = Uses(rated.rating, order_);
+                    last = std::move(rated);
+                }
             }
             if (!keep) PutBack(group);
         }
-        Rated rated = RateAgainst(board_, order_.level);
+        Rated rated = last ? *std::move(last) : RateAgainst(board_, order_.level);
         if (rated.fit != Fit::Exact || !Uses(rated.rating, order_)) return std::nullopt;
         // A solve that is not quite monotone in the givens can leave one
-        // that could go after all; the pass repeats until none can.
-        for (bool took = true; took;) {
+        // that could go after all; the pass repeats until none can. Where
+        // only the one solution was kept, no given can go: taking more away
+        // never brings the solutions back to one.
+        for (bool took = rateEachStep_; took;) {
             took = false;
             for (const auto& group : groups_) {
                 if (Stopped()) return std::nullopt;

@@ -49,7 +49,8 @@ Hint::Hint(const Board& board) {
     }
     // Logic has no next digit, though the board has one solution: only a
     // guess goes on from here.
-    verdict_.text = StalledText(board, solutions == Solutions::One ? "この先は推測が必要です" : SolutionsText(solutions));
+    verdict_.text =
+        StalledText(board, solutions == Solutions::One ? "この先は推測が必要です" : SolutionsText(solutions));
 }
 
 bool Hint::Continues() const { return (single_ || !steps_.empty()) && level_ < 3; }
@@ -128,8 +129,13 @@ std::vector<std::pair<Cell, Reason>> FillByLogic(const Board& board) {
     }
     const logic::Solve solve = logic::SolveLogically(board, {solutions == Solutions::One});
     for (const logic::Filled& filled : solve.filled)
-        placed.push_back({CellAt(filled.cell), ReasonWith(filled.digit, Joined(logic::Explanation(solve, filled)))});
+        placed.push_back(
+            {CellAt(filled.cell), ReasonWith(filled.digit, Joined(logic::Explanation(solve, filled)))});
     return placed;
+}
+
+std::string RatingText(const logic::Rating& rating) {
+    return std::string(logic::LevelName(rating.level)) + "（スコア " + std::to_string(rating.score) + "）";
 }
 
 std::string DifficultyText(const Board& board) {
@@ -143,8 +149,7 @@ std::string DifficultyText(const Board& board) {
     const logic::Rating rating = logic::Rate(board, {true});
     if (!rating.complete)
         return "難しさ：論理だけでは解けません（空きマス" + std::to_string(rating.empty) + "）";
-    std::string text = std::string("難しさ：") + logic::LevelName(rating.level) + "（スコア " +
-                       std::to_string(rating.score) + "）\n";
+    std::string text = "難しさ：" + RatingText(rating) + "\n";
     // Hardest first: the techniques are kept simplest first. Both singles
     // count as one.
     std::string uses;

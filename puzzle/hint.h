@@ -12,6 +12,7 @@
 #include "board.h"
 #include "candidates.h"
 #include "explain.h"
+#include "logic/solve.h"
 #include "logic/step.h"
 #include "solver.h"
 
@@ -58,6 +59,9 @@ private:
 // with why. A board without a solution gets the singles alone, as Execute
 // fills them; the uniqueness techniques only a board with one solution.
 std::vector<std::pair<Cell, Reason>> FillByLogic(const Board& board);
+
+// A rating's level and score: "上級（スコア 1234）".
+std::string RatingText(const logic::Rating& rating);
 
 // The rating of the board as it stands: "難しさ：上級（スコア 1234）" and the
 // techniques a solve by logic uses, hardest first; or why there is none.

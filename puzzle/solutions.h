@@ -7,8 +7,9 @@ namespace puzzle {
 enum class Solutions { None, One, Many };
 
 // How many complete grids extend the board: none, exactly one, or two and
-// more. An exact search that stops at the second grid it finds; the only code
-// that tries digits. It reports and changes nothing.
+// more. An exact search that stops at the second grid it finds; besides the
+// new puzzles' random full grid, the only code that tries digits. It reports
+// and changes nothing.
 Solutions CountSolutions(const Board& board);
 
 }  // namespace puzzle

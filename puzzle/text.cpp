@@ -166,9 +166,7 @@ constexpr std::array<Class, 94> kFullWidth = MakeClasses<FullWidth('!'), 94>();
 [[gnu::always_inline]] inline Class ClassOf(char32_t ch) {
     if (ch < 0x80) return kAscii[ch];
     if (ch >= FullWidth('!') && ch <= FullWidth('~')) return kFullWidth[ch - FullWidth('!')];
-    if (ch >= 0x2500 && ch <= 0x257F) return {Kind::Rule};
-    if (ch == 0x00A0 || ch == 0x3000 || ch == 0xFEFF || ch == 0x25A1) return Classify(ch);
-    return {Kind::Other};
+    return Classify(ch);
 }
 
 // The class of the next character of text that IsUtf8 has passed, moving pos
@@ -214,14 +212,13 @@ enum class LineType : std::uint8_t { Blank, Comment, Frame, Section, Cells, Text
 struct Line {
     std::string_view text;
     LineType type = LineType::Blank;
-    bool gapBefore = false;    // a line of another type came just before it
-    bool dashCells = false;    // its "-" are empty cells
-    int cells = 0;             // counted no further than 82 unless they may be candidates
-    int groups = 0;            // of digits 1–9 between other characters
-    bool longer = false;       // some group holds more than one digit
-    bool candidates = true;    // no empty cell and no group of more than nine digits
-    bool plain = false;        // nothing but ASCII cells, as far as it was read
-    std::string_view section;  // the name between "[" and "]"
+    bool gapBefore = false;  // a line of another type came just before it
+    bool dashCells = false;  // its "-" are empty cells
+    int cells = 0;           // counted no further than 82 unless they may be candidates
+    int groups = 0;          // of digits 1–9 between other characters
+    bool longer = false;     // some group holds more than one digit
+    bool candidates = true;  // no empty cell and no group of more than nine digits
+    bool plain = false;      // nothing but ASCII cells, as far as it was read
 };
 
 // A line of nothing but ASCII cells, as a collection's lines are, read at
@@ -279,7 +276,6 @@ Line ReadLine(std::string_view text, bool dashes) {
         if (!any && text[at] == '[') {
             if (const std::size_t close = text.find(']', at); close != std::string_view::npos) {
                 line.type = LineType::Section;
-                line.section = text.substr(at + 1, close - at - 1);
                 return line;
             }
         }

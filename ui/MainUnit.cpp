@@ -411,12 +411,10 @@ void TfrmMain::WriteProblemFile() {
     }
 }
 
-void TfrmMain::PasteProblem(const QString& text) {
-    puzzle::Puzzles pasted = puzzle::ReadPuzzles(text.toStdString());
-    if (pasted.empty()) {
-        ShowMessage(this, kNotAPuzzle);
-        return;
-    }
+void TfrmMain::PasteProblem(const QString& text) { TakePasted(puzzle::ReadPuzzles(text.toStdString())); }
+
+void TfrmMain::TakePasted(puzzle::Puzzles pasted) {
+    if (pasted.empty()) return ShowMessage(this, kNotAPuzzle);
     TakePuzzles(std::move(pasted));
 }
 
@@ -474,10 +472,7 @@ void TfrmMain::dropEvent(QDropEvent* event) {
     // Taken once the drop has ended, so that a message box cannot hold up the
     // program the drop came from.
     QMetaObject::invokeMethod(
-        this,
-        [this, file, text] {
-            file.isEmpty() ? PasteProblem(text) : IsPictureFile(file) ? OpenPicture(file) : OpenProblem(file);
-        },
+        this, [this, file, text] { file.isEmpty() ? PasteProblem(text) : OpenFile(file); },
         Qt::QueuedConnection);
 }
 
@@ -523,7 +518,8 @@ void TfrmMain::Finish(const Position& before, const puzzle::Reasons& reasons, Sa
         history_.Record(before);
         reasons_ = reasons;
         EndHint();
-        EndPictureFrames();
+        // A picture's frames, where no hint took their place.
+        imgDisplay->SetHighlight({});
     }
     DrawBoard();
     const int empty = puzzle::EmptyCells(Board);
@@ -626,9 +622,8 @@ void TfrmMain::NewProblem() {
         collection_.Close();
         Board = made->board;
         Finish(before, {}, Said::Nothing);
-        const QString note = QStringLiteral("新しい問題：%1（スコア %2）")
-                                 .arg(QString::fromUtf8(puzzle::logic::LevelName(made->rating.level)))
-                                 .arg(made->rating.score);
+        const QString note =
+            QStringLiteral("新しい問題：") + QString::fromStdString(puzzle::RatingText(made->rating));
         // The window takes its activation back from the dialogs only now and
         // then, which would hide the note at once; it waits for it.
         if (isActiveWindow())

@@ -49,6 +49,8 @@ public:
     // board, as a paste takes one, or refuses it and leaves the board.
     void OpenPicture(const QByteArray& path);
     void PastePicture(const QImage& image);
+    // A picture file as a picture, any other as OpenProblem takes it.
+    void OpenFile(const QByteArray& path);
     // Puts the board on the clipboard as the 81 digits a save writes.
     void CopyProblem();
     // Puts it there as nine lines of nine characters, "." for an empty cell.
@@ -127,7 +129,6 @@ private:
     // Pastes a picture on the clipboard unless it holds a puzzle as text.
     void PasteClipboard();
     void TakePicture(const struct PictureReading& reading);
-    void EndPictureFrames();
 
     // The board and its reasons, as a step of undo keeps them.
     struct Position {
@@ -159,6 +160,8 @@ private:
     void OpenText(const QByteArray& path);
     // Puts the first of the puzzles read on the board; several open a collection.
     void TakePuzzles(puzzle::Puzzles puzzles);
+    // Takes them as a paste, or refuses a text that held none.
+    void TakePasted(puzzle::Puzzles pasted);
     void StepPuzzle(int by);
 
     TPanel* pnlOuter = nullptr;
@@ -180,6 +183,4 @@ private:
     // A note that waits for the window to be active again.
     QString pendingNote_;
     puzzle::Collection collection_;
-    // The cells a picture's reading framed, until the board changes.
-    std::vector<puzzle::Cell> pictureFrames_;
 };

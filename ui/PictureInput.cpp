@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "picture/reader.h"
+#include "puzzle/explain.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ PictureReading Refused(const QString& message) {
 }  // namespace
 
 bool IsPictureFile(const QByteArray& path) {
-    static const QStringList kinds{QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                   QStringLiteral("jpe"),  QStringLiteral("bmp"), QStringLiteral("webp"),
-                                   QStringLiteral("gif"),  QStringLiteral("tif"), QStringLiteral("tiff")};
+    static const QStringList kinds{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                   QStringLiteral("jpe"), QStringLiteral("bmp"), QStringLiteral("webp"),
+                                   QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff")};
     return kinds.contains(QFileInfo(QFile::decodeName(path)).suffix().toLower());
 }
 
@@ -66,12 +67,10 @@ PictureReading ReadPictureImage(const QImage& image) {
     const ReadFunction read = Reader();
     if (!read) return Refused(kPictureNoReader);
     // What is transparent lies on white, as on a page.
-    QImage pixels(image.size(), QImage::Format_RGB32);
+    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     if (image.hasAlphaChannel()) {
         pixels.fill(Qt::white);
         QPainter(&pixels).drawImage(0, 0, image);
-    } else {
-        pixels = image.convertToFormat(QImage::Format_RGB32);
     }
     const picture::Pixels given{pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine()};
     picture::Reading reading;
@@ -90,17 +89,16 @@ PictureReading ReadPictureImage(const QImage& image) {
         const puzzle::Cell cell = puzzle::ReadingCell(i);
         const int digit = reading.digits[std::size_t(i)];
         (*result.board)[cell.x][cell.y] = digit;
-        if (digit != 0) ++result.digits;
         if (reading.confidence[std::size_t(i)] < picture::kSure) result.uncertain.push_back(cell);
     }
     return result;
 }
 
 QString PictureNote(const PictureReading& reading) {
-    QString note = QStringLiteral("画像から読み取りました（数字%1個）").arg(reading.digits);
+    QString note = QStringLiteral("画像から読み取りました（数字%1個）")
+                       .arg(puzzle::kCells - puzzle::EmptyCells(*reading.board));
     if (reading.uncertain.empty()) return note;
     QStringList cells;
-    for (const puzzle::Cell cell : reading.uncertain)
-        cells << QStringLiteral("%1行%2列").arg(cell.y + 1).arg(cell.x + 1);
+    for (const puzzle::Cell cell : reading.uncertain) cells << QString::fromStdString(puzzle::CellName(cell));
     return note + QStringLiteral("\n確かめてください：") + cells.join(QStringLiteral("、"));
 }

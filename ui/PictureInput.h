@@ -14,7 +14,6 @@ struct PictureReading {
     std::optional<puzzle::Board> board;
     // The cells whose reading the user should check, row by row.
     std::vector<puzzle::Cell> uncertain;
-    int digits = 0;
     // Why there is no board.
     QString message;
 };

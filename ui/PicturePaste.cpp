@@ -13,11 +13,15 @@
 
 void TfrmMain::PasteClipboard() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
+    puzzle::Puzzles pasted = puzzle::ReadPuzzles(clipboard->text().toStdString());
     const QMimeData* data = clipboard->mimeData();
     // A screenshot tool leaves an image; text that is a puzzle still wins.
-    if (data && data->hasImage() && !puzzle::ReadPuzzleText(clipboard->text().toStdString()))
-        return PastePicture(clipboard->image());
-    PasteProblem(clipboard->text());
+    if (pasted.empty() && data && data->hasImage()) return PastePicture(clipboard->image());
+    TakePasted(std::move(pasted));
+}
+
+void TfrmMain::OpenFile(const QByteArray& path) {
+    IsPictureFile(path) ? OpenPicture(path) : OpenProblem(path);
 }
 
 void TfrmMain::OpenPicture(const QByteArray& path) { TakePicture(ReadPictureFile(path)); }
@@ -30,14 +34,6 @@ void TfrmMain::TakePicture(const PictureReading& reading) {
     collection_.Close();
     Board = *reading.board;
     Finish(before);
-    pictureFrames_ = reading.uncertain;
-    imgDisplay->SetHighlight({pictureFrames_, {}});
+    imgDisplay->SetHighlight({reading.uncertain, {}});
     ShowNote(PictureNote(reading));
-}
-
-void TfrmMain::EndPictureFrames() {
-    if (pictureFrames_.empty()) return;
-    // A hint's frame that took the place of the picture's stays.
-    if (imgDisplay->CurrentHighlight() == Highlight{pictureFrames_, {}}) imgDisplay->SetHighlight({});
-    pictureFrames_.clear();
 }

@@ -14,11 +14,11 @@
 #include "Application.h"
 #include "MainUnit.h"
 #include "MessageBoxes.h"
-#include "PictureInput.h"
 #include "ReaderWidgets.h"
 #include "board/BoardAccessible.h"
 #include "problem_file/ProblemFormat.h"
 #include "puzzle/generate.h"
+#include "puzzle/hint.h"
 
 void SetUpApplication(QApplication&) {
     QApplication::setApplicationName(QStringLiteral("masumeyomi"));
@@ -51,7 +51,8 @@ void DescribeCommandLine(QCommandLineParser& parser) {
     parser.addVersionOption();
     parser.addOption(kNewOption);
     parser.addOption(kSeedOption);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開く問題ファイル (.npl)、または問題を読み取る画像"),
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("開く問題ファイル (.npl)、または問題を読み取る画像"),
                                  QStringLiteral("[FILE]"));
 }
 
@@ -92,9 +93,8 @@ int PrintNewPuzzle(int argc, char** argv) {
     }
     const std::optional<puzzle::NewPuzzle> made = puzzle::MakePuzzle({*level, std::nullopt, true}, seed);
     if (!made) return 1;
-    const std::string rating = std::string(puzzle::logic::LevelName(made->rating.level)) + "（スコア " +
-                               std::to_string(made->rating.score) + "）";
-    std::printf("%s\n%s\n", problem_file::FormatProblem(made->board).c_str(), rating.c_str());
+    std::printf("%s\n%s\n", problem_file::FormatProblem(made->board).c_str(),
+                puzzle::RatingText(made->rating).c_str());
     if (!seedGiven) std::printf("シード %llu\n", static_cast<unsigned long long>(seed));
     return 0;
 }
@@ -131,9 +131,7 @@ int RunApplication(int argc, char** argv) {
         // Opened once the window is on screen, as the Open command would.
         if (!file.isEmpty())
             QMetaObject::invokeMethod(
-                &frmMain,
-                [&frmMain, file] { IsPictureFile(file) ? frmMain.OpenPicture(file) : frmMain.OpenProblem(file); },
-                Qt::QueuedConnection);
+                &frmMain, [&frmMain, file] { frmMain.OpenFile(file); }, Qt::QueuedConnection);
         return QApplication::exec();
     } catch (const std::exception& error) {
         ShowException(nullptr, QString::fromLocal8Bit(error.what()));
