@@ -555,6 +555,7 @@ void TfrmMain::Restore(const std::optional<Position>& position) {
     reasons_ = position->reasons;
     collection_.Restore(position->collection, position->puzzle);
     EndHint();
+    imgDisplay->SetHighlight({});
     DrawBoard();
     Announce(BoardChanged(Board));
 }

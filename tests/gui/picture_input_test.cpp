@@ -129,6 +129,11 @@ TEST_F(PictureInputTest, UncertainCellsAreFramedAndNamed) {
     EXPECT_TRUE(Note().endsWith(expected)) << Note().toStdString();
     ClickCell(small[0].x, small[0].y, Qt::RightButton);
     EXPECT_TRUE(Image()->CurrentHighlight().cells.empty());
+    // An undo back past the picture takes its frames away too.
+    EXPECT_TRUE(PasteImage(Drawn(board, small)).isEmpty());
+    ASSERT_EQ(Image()->CurrentHighlight().cells, small);
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Image()->CurrentHighlight().cells.empty());
 }
 
 TEST_F(PictureInputTest, PictureWithoutAGridLeavesTheBoard) {
