@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <numeric>
+#include <vector>
 
 namespace picture {
 
@@ -9,66 +12,74 @@ namespace {
 
 constexpr int kNeighbours = 7;
 constexpr int kLooked = 31;
-// Squared distances over the features scaled to 0..1 beyond which even the
-// nearest sample is too unlike the glyph to trust the vote.
-constexpr float kFarInPixels = 12.0f;
-constexpr float kFarInStrokes = 2.5f;
+// Squared distances between the features' bytes beyond which even the
+// nearest sample is too unlike the glyph to trust the vote: 12 and 2.5 over
+// the features scaled to 0..1.
+constexpr float kByteScale = 255.0f * 255.0f;
+constexpr float kFarInPixels = 12.0f * kByteScale;
+constexpr float kFarInStrokes = 2.5f * kByteScale;
 // The lead at which two readings that agree are just sure. Over other
 // programs' windows, pages, prints and photos, readings that agreed with a
 // lead above it were right, and below it a few were not.
 constexpr float kSureWhereAgreed = 0.45f;
 
-cv::Mat Rows(const std::uint8_t* values, int from, int length) {
-    cv::Mat row(1, length, CV_32F);
-    for (int i = 0; i < length; ++i) row.at<float>(0, i) = values[from + i] / 255.0f;
-    return row;
+// One description of every sample, a row each, read where the build put the
+// samples: a copy would stay with the program for as long as it runs.
+cv::Mat Rows(const Samples& samples, int from, int length) {
+    return {samples.count, length, CV_8U, const_cast<std::uint8_t*>(samples.data) + 1 + from,
+            std::size_t(Samples::kRecord)};
 }
 
-cv::Ptr<cv::ml::KNearest> Trained(const Samples& samples, int from, int length) {
-    cv::Mat features(0, length, CV_32F);
-    cv::Mat digits(0, 1, CV_32F);
-    for (int i = 0; i < samples.count; ++i) {
-        const std::uint8_t* record = samples.data + std::size_t(i) * Samples::kRecord;
-        features.push_back(Rows(record + 1, from, length));
-        digits.push_back(float(record[0]));
-    }
-    cv::Ptr<cv::ml::KNearest> knn = cv::ml::KNearest::create();
-    knn->setDefaultK(kNeighbours);
-    knn->train(features, cv::ml::ROW_SAMPLE, digits);
-    return knn;
+int DigitOf(const Samples& samples, int sample) {
+    return samples.data[std::size_t(sample) * Samples::kRecord];
 }
 
-std::pair<int, float> Nearest(const cv::ml::KNearest& knn, const cv::Mat& feature, float far) {
-    cv::Mat result, neighbours, distances;
-    knn.findNearest(feature, kLooked, result, neighbours, distances);
+std::pair<int, float> Nearest(const Samples& samples, const cv::Mat& rows, const cv::Mat& feature,
+                              float far) {
+    cv::Mat distances;
+    cv::batchDistance(feature, rows, distances, CV_32S, cv::noArray(), cv::NORM_L2SQR);
+    const int* distance = distances.ptr<int>(0);
+    // The nearest first; of samples as near, the later.
+    std::vector<int> nearest(std::size_t(rows.rows));
+    std::iota(nearest.begin(), nearest.end(), 0);
+    const auto looked = nearest.begin() + std::min(kLooked, rows.rows);
+    std::partial_sort(nearest.begin(), looked, nearest.end(), [distance](int a, int b) {
+        return distance[a] != distance[b] ? distance[a] < distance[b] : a > b;
+    });
+    nearest.erase(looked, nearest.end());
     // The vote of the nearest few, the nearest breaking a tie.
     std::array<int, kSide + 1> votes{};
-    for (int i = 0; i < kNeighbours; ++i) ++votes[std::size_t(neighbours.at<float>(0, i))];
-    int digit = static_cast<int>(neighbours.at<float>(0, 0));
+    for (std::size_t i = 0; i < std::min(nearest.size(), std::size_t(kNeighbours)); ++i)
+        ++votes[std::size_t(DigitOf(samples, nearest[i]))];
+    int digit = DigitOf(samples, nearest.front());
     for (int d = 1; d <= kSide; ++d)
         if (votes[std::size_t(d)] > votes[std::size_t(digit)]) digit = d;
     // Sure when the nearest sample of another digit is much further off than
     // the nearest of this one; the further neighbours are looked at only to
     // find the other digit.
-    float same = 1e30f, other = 1e30f;
-    for (int i = 0; i < kLooked; ++i) {
-        float& nearest = static_cast<int>(neighbours.at<float>(0, i)) == digit ? same : other;
-        nearest = std::min(nearest, distances.at<float>(0, i));
+    int same = INT_MAX, other = INT_MAX;
+    for (const int sample : nearest) {
+        int& near = DigitOf(samples, sample) == digit ? same : other;
+        near = std::min(near, distance[sample]);
     }
-    float sure = other >= 1e30f ? 1.0f : std::clamp(2.0f * (other - same) / other, 0.0f, 1.0f);
-    if (same > far) sure *= far / same;
+    float sure = other == INT_MAX ? 1.0f : std::clamp(2.0f * float(other - same) / float(other), 0.0f, 1.0f);
+    if (float(same) > far) sure *= far / float(same);
     return {digit, sure};
 }
 
 }  // namespace
 
 DigitClassifier::DigitClassifier(const Samples& samples)
-    : pixels_(Trained(samples, 0, kPixelLength)), strokes_(Trained(samples, kPixelLength, kHogLength)) {}
+    : samples_(samples),
+      pixels_(Rows(samples, 0, kPixelLength)),
+      strokes_(Rows(samples, kPixelLength, kHogLength)) {}
 
 DigitClassifier::Both DigitClassifier::ClassifyBoth(const cv::Mat& glyph) const {
-    const auto feature = FeatureOf(glyph);
-    return {Nearest(*pixels_, Rows(feature.data(), 0, kPixelLength), kFarInPixels),
-            Nearest(*strokes_, Rows(feature.data(), kPixelLength, kHogLength), kFarInStrokes)};
+    auto feature = FeatureOf(glyph);
+    const cv::Mat pixels(1, kPixelLength, CV_8U, feature.data());
+    const cv::Mat strokes(1, kHogLength, CV_8U, feature.data() + kPixelLength);
+    return {Nearest(samples_, pixels_, pixels, kFarInPixels),
+            Nearest(samples_, strokes_, strokes, kFarInStrokes)};
 }
 
 std::pair<int, float> DigitClassifier::Classify(const cv::Mat& glyph) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <opencv2/ml.hpp>
+#include <opencv2/core.hpp>
 
 #include <cstdint>
 #include <utility>
@@ -21,7 +21,7 @@ struct Samples {
 Samples BuiltInSamples();
 
 // Nearest neighbours among the samples of printed digits, once by their
-// pixels and once by their strokes' directions.
+// pixels and once by their strokes' directions, searched through them all.
 class DigitClassifier {
 public:
     explicit DigitClassifier(const Samples& samples);
@@ -38,7 +38,10 @@ public:
     Both ClassifyBoth(const cv::Mat& glyph) const;
 
 private:
-    cv::Ptr<cv::ml::KNearest> pixels_, strokes_;
+    // The samples' two descriptions, each a row a sample, where the build
+    // put them.
+    Samples samples_;
+    cv::Mat pixels_, strokes_;
 };
 
 }  // namespace picture
