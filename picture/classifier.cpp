@@ -30,14 +30,29 @@ cv::Mat Rows(const Samples& samples, int from, int length) {
             std::size_t(Samples::kRecord)};
 }
 
+// The squared distance of a feature to every sample, the samples measured in
+// parts side by side: OpenCV measures between bytes a value at a time.
+cv::Mat Distances(const cv::Mat& feature, const cv::Mat& rows) {
+    constexpr int kParts = 8;
+    cv::Mat distances(1, rows.rows, CV_32S);
+    cv::parallel_for_(cv::Range(0, kParts), [&](const cv::Range& parts) {
+        for (int part = parts.start; part < parts.end; ++part) {
+            const int from = rows.rows * part / kParts, to = rows.rows * (part + 1) / kParts;
+            if (from == to) continue;
+            cv::Mat some = distances.colRange(from, to);
+            cv::batchDistance(feature, rows.rowRange(from, to), some, CV_32S, cv::noArray(), cv::NORM_L2SQR);
+        }
+    });
+    return distances;
+}
+
 int DigitOf(const Samples& samples, int sample) {
     return samples.data[std::size_t(sample) * Samples::kRecord];
 }
 
 std::pair<int, float> Nearest(const Samples& samples, const cv::Mat& rows, const cv::Mat& feature,
                               float far) {
-    cv::Mat distances;
-    cv::batchDistance(feature, rows, distances, CV_32S, cv::noArray(), cv::NORM_L2SQR);
+    const cv::Mat distances = Distances(feature, rows);
     const int* distance = distances.ptr<int>(0);
     // The nearest first; of samples as near, the later.
     std::vector<int> nearest(std::size_t(rows.rows));
