@@ -32,24 +32,31 @@ QImage Screenshot() { return pictures::PageImage(pictures::Pages().front()); }
 
 // The first reading's memory is measured apart: the memory it frees stays
 // with the allocator for the next, whose peak then adds little. The first
-// picture of the run also loads the module and learns its samples, which stay.
+// picture of the run also loads the module, whose code and samples stay
+// mapped from its file; what stays besides them is the anonymous part.
 // The library calls each benchmark more than once; each keeps the figures
 // of its first call.
-void Read(benchmark::State& state, const auto& read, std::pair<double, double>& first) {
-    if (first.first < 0) {
-        const long before = Status("VmRSS");
+struct First {
+    double peakAdded = -1, kept = -1, keptAnonymous = -1;
+};
+
+void Read(benchmark::State& state, const auto& read, First& first) {
+    if (first.peakAdded < 0) {
+        const long before = Status("VmRSS"), anonymous = Status("RssAnon");
         ResetPeak();
         if (!read().board) state.SkipWithError("the picture was not read");
-        first = {double(Status("VmHWM") - before) / 1024, double(Status("VmRSS") - before) / 1024};
+        first = {double(Status("VmHWM") - before) / 1024, double(Status("VmRSS") - before) / 1024,
+                 double(Status("RssAnon") - anonymous) / 1024};
     }
-    state.counters["first_peak_added_MiB"] = first.first;
-    state.counters["first_kept_MiB"] = first.second;
+    state.counters["first_peak_added_MiB"] = first.peakAdded;
+    state.counters["first_kept_MiB"] = first.kept;
+    state.counters["first_kept_anon_MiB"] = first.keptAnonymous;
     for (auto _ : state) benchmark::DoNotOptimize(read());
 }
 
 void PastedScreenshot(benchmark::State& state) {
     const QImage image = Screenshot();
-    static std::pair first{-1.0, -1.0};
+    static First first;
     Read(state, [&] { return ReadPictureImage(image); }, first);
 }
 BENCHMARK(PastedScreenshot)->Unit(benchmark::kMillisecond);
@@ -62,7 +69,7 @@ void PhotoFile(benchmark::State& state) {
                              .scaled(4000, 3000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!photo.save(path, "JPG", 90)) state.SkipWithError("the photo was not saved");
     const QByteArray name = QFile::encodeName(path);
-    static std::pair first{-1.0, -1.0};
+    static First first;
     Read(state, [&] { return ReadPictureFile(name); }, first);
 }
 BENCHMARK(PhotoFile)->Unit(benchmark::kMillisecond);
@@ -71,7 +78,7 @@ BENCHMARK(PhotoFile)->Unit(benchmark::kMillisecond);
 void PastedPhoto(benchmark::State& state) {
     const QImage photo = pictures::Photograph(Screenshot(), {"slant 15", 15, 4, 1.0, 4, 0.3, 90})
                              .scaled(4000, 3000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    static std::pair first{-1.0, -1.0};
+    static First first;
     Read(state, [&] { return ReadPictureImage(photo); }, first);
 }
 BENCHMARK(PastedPhoto)->Unit(benchmark::kMillisecond);
