@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
+#include <climits>
 #include <numeric>
 #include <vector>
 
@@ -30,26 +30,18 @@ cv::Mat Rows(const Samples& samples, int from, int length) {
             std::size_t(Samples::kRecord)};
 }
 
-// The squared distance of a feature to every sample. OpenCV measures between
-// bytes a value at a time but between floats many at once, so the samples
-// are measured in floats a few hundred at a time, in parts side by side. The
-// sums stay whole numbers, as between the bytes, up to 2^24: far beyond any
-// distance that decides a reading.
+// The squared distance of a feature to every sample, the samples measured in
+// parts side by side: OpenCV measures between bytes a value at a time.
 cv::Mat Distances(const cv::Mat& feature, const cv::Mat& rows) {
-    constexpr int kParts = 16, kBlock = 256;
-    cv::Mat query;
-    feature.convertTo(query, CV_32F);
-    cv::Mat distances(1, rows.rows, CV_32F);
+    constexpr int kParts = 8;
+    cv::Mat distances(1, rows.rows, CV_32S);
     cv::parallel_for_(cv::Range(0, kParts), [&](const cv::Range& parts) {
-        cv::Mat block;
-        for (int part = parts.start; part < parts.end; ++part)
-            for (int from = rows.rows * part / kParts, end = rows.rows * (part + 1) / kParts; from < end;
-                 from += kBlock) {
-                const int to = std::min(end, from + kBlock);
-                rows.rowRange(from, to).convertTo(block, CV_32F);
-                cv::Mat some = distances.colRange(from, to);
-                cv::batchDistance(query, block, some, CV_32F, cv::noArray(), cv::NORM_L2SQR);
-            }
+        for (int part = parts.start; part < parts.end; ++part) {
+            const int from = rows.rows * part / kParts, to = rows.rows * (part + 1) / kParts;
+            if (from == to) continue;
+            cv::Mat some = distances.colRange(from, to);
+            cv::batchDistance(feature, rows.rowRange(from, to), some, CV_32S, cv::noArray(), cv::NORM_L2SQR);
+        }
     });
     return distances;
 }
@@ -61,7 +53,7 @@ int DigitOf(const Samples& samples, int sample) {
 std::pair<int, float> Nearest(const Samples& samples, const cv::Mat& rows, const cv::Mat& feature,
                               float far) {
     const cv::Mat distances = Distances(feature, rows);
-    const float* distance = distances.ptr<float>(0);
+    const int* distance = distances.ptr<int>(0);
     // The nearest first; of samples as near, the later.
     std::vector<int> nearest(std::size_t(rows.rows));
     std::iota(nearest.begin(), nearest.end(), 0);
@@ -80,13 +72,13 @@ std::pair<int, float> Nearest(const Samples& samples, const cv::Mat& rows, const
     // Sure when the nearest sample of another digit is much further off than
     // the nearest of this one; the further neighbours are looked at only to
     // find the other digit.
-    float same = FLT_MAX, other = FLT_MAX;
+    int same = INT_MAX, other = INT_MAX;
     for (const int sample : nearest) {
-        float& near = DigitOf(samples, sample) == digit ? same : other;
+        int& near = DigitOf(samples, sample) == digit ? same : other;
         near = std::min(near, distance[sample]);
     }
-    float sure = other == FLT_MAX ? 1.0f : std::clamp(2.0f * (other - same) / other, 0.0f, 1.0f);
-    if (same > far) sure *= far / same;
+    float sure = other == INT_MAX ? 1.0f : std::clamp(2.0f * float(other - same) / float(other), 0.0f, 1.0f);
+    if (float(same) > far) sure *= far / float(same);
     return {digit, sure};
 }
 
