@@ -349,9 +349,17 @@ cv::Mat InkOf(const cv::Mat& grey, bool lightInk, int block) {
     return ink;
 }
 
-std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
-    // A grid of nine cells of ten pixels is the smallest worth reading.
-    constexpr int kSmallest = 90;
+namespace {
+
+// A grid of nine cells of ten pixels is the smallest worth reading.
+constexpr int kSmallest = 90;
+
+using Corners = std::array<cv::Point2f, 4>;
+
+// The grid as the picture shows it. The largest outlines that are not a
+// grid, as a page's or a window's, are kept in `outlines` where it is given.
+std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
+                                    std::vector<Corners>* outlines) {
     if (grey.cols < kSmallest || grey.rows < kSmallest) return std::nullopt;
     const int block = Odd(std::max(11, std::min(grey.cols, grey.rows) / 60));
     struct Candidate {
@@ -413,6 +421,23 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    if (outlines) {
+        // A few, each other than the ones before and smaller than the whole
+        // picture, which is no outline.
+        constexpr std::size_t kOutlines = 3;
+        const double whole = double(grey.total());
+        for (const Candidate& c : candidates) {
+            if (outlines->size() == kOutlines) break;
+            if (c.rules || c.area > 0.9 * whole) continue;
+            const double near = 0.05 * std::sqrt(c.area);
+            const bool seen = std::any_of(outlines->begin(), outlines->end(), [&](const Corners& o) {
+                for (std::size_t k = 0; k < 4; ++k)
+                    if (cv::norm(o[k] - c.corners[k]) > near) return false;
+                return true;
+            });
+            if (!seen) outlines->push_back(c.corners);
+        }
+    }
     // Of the shapes ruled in nine, near the size of the largest, the one
     // whose rules lie closest to its ninths: a frame around the grid, or a
     // grid found with its rules' thickness, is a few pixels off.
@@ -455,6 +480,39 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
     }
     if (!best) return TiledGrid(grey);
     return best;
+}
+
+}  // namespace
+
+std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
+    std::vector<Corners> outlines;
+    if (std::optional<Grid> grid = GridAmongShapes(grey, colour, &outlines)) return grid;
+    // A grid whose rules the picture breaks up, as a photo's slant and blur
+    // or a pastel box's edges do, may still show inside an outline around
+    // it, a page's or a window's: straightened as the page is, the grid's
+    // rules run straight across and down again.
+    for (const Corners& outline : outlines) {
+        const float width =
+            float(std::max(cv::norm(outline[1] - outline[0]), cv::norm(outline[2] - outline[3])));
+        const float height =
+            float(std::max(cv::norm(outline[3] - outline[0]), cv::norm(outline[2] - outline[1])));
+        const Corners upright{cv::Point2f(0, 0), cv::Point2f(width, 0), cv::Point2f(width, height),
+                              cv::Point2f(0, height)};
+        const cv::Mat transform = cv::getPerspectiveTransform(outline.data(), upright.data());
+        const cv::Size size(cvRound(width), cvRound(height));
+        cv::Mat straightGrey, straightColour;
+        cv::warpPerspective(grey, straightGrey, transform, size, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        if (!colour.empty())
+            cv::warpPerspective(colour, straightColour, transform, size, cv::INTER_LINEAR,
+                                cv::BORDER_REPLICATE);
+        std::optional<Grid> grid = GridAmongShapes(straightGrey, straightColour, nullptr);
+        if (!grid) continue;
+        std::vector<cv::Point2f> corners(grid->corners.begin(), grid->corners.end());
+        cv::perspectiveTransform(corners, corners, transform.inv());
+        std::copy(corners.begin(), corners.end(), grid->corners.begin());
+        return grid;
+    }
+    return std::nullopt;
 }
 
 cv::Mat CellInk(const cv::Mat& cellGrey) {

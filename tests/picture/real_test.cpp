@@ -119,7 +119,7 @@ const std::map<std::string, Miss>& KnownMisses() {
         {"print/solo-print-copy.jpg", {Result::Checked, "a 4 faded in a copy read as empty"}},
         {"print/web-century.jpg", {Result::Checked, "a Century 3 doubted"}},
         {"photo/pastel-boxes-printed.jpg",
-         {Result::NotFound, "pastel boxes with no dark rules, photographed"}},
+         {Result::Checked, "pastel boxes photographed: two bold 8s read as empty"}},
         {"photo/print-bookman-unfocused.jpg",
          {Result::Flagged, "a blurred serif face: 2, 6 and 8 confused and doubted"}},
         {"photo/print-mincho-shaken.jpg",
