@@ -65,6 +65,31 @@ bool RuledInNine(const cv::Mat& ink, double least = 0.8) {
     return true;
 }
 
+// Whether the straightened square's ink is ruled in boxes of three, with the
+// rules between cells fainter: broken, as a photo of a screen or a small
+// window's textured tiles show them, but still each far above the cells
+// either side of it, which no text or picture between the boxes is.
+bool RuledInBoxes(const cv::Mat& ink) {
+    constexpr int kCell = 32;
+    if (cv::countNonZero(ink) > 0.35 * ink.total()) return false;
+    for (const bool vertical : {true, false}) {
+        std::array<double, kSide> middles;
+        for (int i = 0; i < kSide; ++i) {
+            middles[std::size_t(i)] = Coverage(ink, i * kCell + kCell / 2, 1, vertical);
+            if (middles[std::size_t(i)] > 0.3) return false;
+        }
+        double thin = 0;
+        for (int i = 1; i < kSide; ++i) {
+            const double line = Coverage(ink, i * kCell, i % 3 ? 3 : 5, vertical);
+            if (line < (i % 3 ? 0.3 : 0.8)) return false;
+            if (line < 2 * std::max(middles[std::size_t(i - 1)], middles[std::size_t(i)])) return false;
+            if (i % 3) thin += line;
+        }
+        if (thin / 6 < 0.55) return false;
+    }
+    return true;
+}
+
 // How closely the rules lie on the ninths, the outer frame's included.
 double RuleFit(const cv::Mat& ink) {
     constexpr int kCell = 32;
@@ -469,7 +494,7 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
                 ink = StraightRules(grey, c.corners, c.area, c.lightInk, true);
                 faint = true;
             }
-            if (!RuledInNine(ink, faint ? 0.65 : 0.8)) continue;
+            if (!RuledInNine(ink, faint ? 0.65 : 0.8) && !RuledInBoxes(ink)) continue;
         }
         if (largest == 0) largest = c.area;
         const double fit = RuleFit(ink);

@@ -87,7 +87,7 @@ const std::map<std::string, Miss>& KnownMisses() {
         {"screenshot/ksudoku-abstraction.png",
          {Result::Checked, "the 6 under the selection's ring read as 8"}},
         {"screenshot/ksudoku-egyptian-small.png",
-         {Result::NotFound, "textured tiles too small to stand apart from their edges"}},
+         {Result::Checked, "the selected empty tile's ring read as 1"}},
         {"screenshot/ksudoku-egyptian.png", {Result::Checked, "an empty tile read as 1"}},
         {"screenshot/ksudoku-scribble-maximised.png",
          {Result::Checked, "the hand-drawn face's 3s and 9s doubted"}},
