@@ -381,6 +381,68 @@ constexpr int kSmallest = 90;
 
 using Corners = std::array<cv::Point2f, 4>;
 
+// Whether two quadrilaterals' corners lie within `near` of each other.
+bool Alike(const Corners& a, const Corners& b, double near) {
+    for (std::size_t k = 0; k < 4; ++k)
+        if (cv::norm(a[k] - b[k]) > near) return false;
+    return true;
+}
+
+// Nine boxes of one size standing three by three, a gap between them
+// allowed: a grid whose boxes have frames of their own, where the picture
+// does not join them into one shape. Gives the outer corners of each such
+// nine.
+std::vector<Corners> BoxesInThree(const std::vector<Corners>& boxes) {
+    std::vector<cv::Point2f> centres(boxes.size());
+    std::vector<double> areas(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        centres[i] = (boxes[i][0] + boxes[i][1] + boxes[i][2] + boxes[i][3]) * 0.25f;
+        const std::vector<cv::Point2f> quad(boxes[i].begin(), boxes[i].end());
+        areas[i] = cv::contourArea(quad);
+    }
+    std::vector<Corners> grids;
+    for (std::size_t middle = 0; middle < boxes.size(); ++middle) {
+        const Corners& m = boxes[middle];
+        const cv::Point2f across = ((m[1] - m[0]) + (m[2] - m[3])) * 0.5f;
+        const cv::Point2f down = ((m[3] - m[0]) + (m[2] - m[1])) * 0.5f;
+        // The box whose centre lies nearest to `at`, as like the middle one
+        // in size, within `near`.
+        auto boxAt = [&](cv::Point2f at, double near) -> std::optional<std::size_t> {
+            std::optional<std::size_t> found;
+            double best = near;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (std::abs(areas[i] - areas[middle]) > 0.35 * areas[middle]) continue;
+                const double d = cv::norm(centres[i] - at);
+                if (d < best) {
+                    best = d;
+                    found = i;
+                }
+            }
+            return found;
+        };
+        // The pitch from the neighbours right and below: a box's side and
+        // the gap, of up to a third of it.
+        const double side = std::sqrt(areas[middle]);
+        const auto right = boxAt(centres[middle] + across * 1.15f, 0.2 * side);
+        const auto below = boxAt(centres[middle] + down * 1.15f, 0.2 * side);
+        if (!right || !below) continue;
+        const cv::Point2f pitchAcross = centres[*right] - centres[middle];
+        const cv::Point2f pitchDown = centres[*below] - centres[middle];
+        std::array<std::size_t, 9> nine{};
+        bool all = true;
+        for (int b = -1; b <= 1 && all; ++b)
+            for (int a = -1; a <= 1 && all; ++a) {
+                const auto box =
+                    boxAt(centres[middle] + pitchAcross * float(a) + pitchDown * float(b), 0.15 * side);
+                all = box.has_value();
+                if (all) nine[std::size_t((b + 1) * 3 + a + 1)] = *box;
+            }
+        if (!all) continue;
+        grids.push_back({boxes[nine[0]][0], boxes[nine[2]][1], boxes[nine[8]][2], boxes[nine[6]][3]});
+    }
+    return grids;
+}
+
 // The grid as the picture shows it. The largest outlines that are not a
 // grid, as a page's or a window's, are kept in `outlines` where it is given.
 std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
@@ -395,23 +457,31 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
     };
     std::array<cv::Mat, 2> rulesOf;
     std::vector<Candidate> candidates;
+    std::array<std::vector<Corners>, 2> boxes;
     auto addCandidates = [&](const cv::Mat& ink, bool lightInk, bool rules) {
         std::vector<std::vector<cv::Point>> contours;
         cv::findContours(ink, contours, rules ? cv::RETR_EXTERNAL : cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
         for (const auto& contour : contours) {
+            // A grid's box is a third of the smallest grid.
             const cv::Rect box = cv::boundingRect(contour);
-            if (box.width < kSmallest || box.height < kSmallest) continue;
+            if (box.width < kSmallest / 3 || box.height < kSmallest / 3) continue;
             // The hull closes a grid without an outer line as well as one with.
             std::vector<cv::Point> hull;
             cv::convexHull(contour, hull);
             const double area = cv::contourArea(hull);
-            if (area < kSmallest * kSmallest) continue;
+            if (area < kSmallest * kSmallest / 9) continue;
             const std::optional<std::vector<cv::Point>> quad = QuadOf(hull, area);
             if (!quad) continue;
             const auto corners = Clockwise(*quad);
             // A square seen at a slant of up to about 30 degrees.
             if (SideRatio(corners) < 0.6) continue;
-            candidates.push_back({corners, area, lightInk, rules});
+            std::vector<Corners>& like = boxes[lightInk];
+            const double near = 0.05 * std::sqrt(area);
+            if (std::none_of(like.begin(), like.end(),
+                             [&](const Corners& o) { return Alike(o, corners, near); }))
+                like.push_back(corners);
+            if (box.width >= kSmallest && box.height >= kSmallest && area >= kSmallest * kSmallest)
+                candidates.push_back({corners, area, lightInk, rules});
         }
     };
     // Once as drawn, and once with gaps of a pixel or two closed: the thin
@@ -444,6 +514,12 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
                          cv::getStructuringElement(cv::MORPH_RECT, cv::Size(bridge, bridge)));
         addCandidates(bridged, lightInk, true);
     }
+    for (const bool lightInk : {false, true})
+        for (const Corners& corners : BoxesInThree(boxes[lightInk])) {
+            const std::vector<cv::Point2f> quad(corners.begin(), corners.end());
+            if (SideRatio(corners) >= 0.6 && cv::isContourConvex(quad))
+                candidates.push_back({corners, cv::contourArea(quad), lightInk, false});
+        }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
     if (outlines) {
@@ -455,11 +531,8 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
             if (outlines->size() == kOutlines) break;
             if (c.rules || c.area > 0.9 * whole) continue;
             const double near = 0.05 * std::sqrt(c.area);
-            const bool seen = std::any_of(outlines->begin(), outlines->end(), [&](const Corners& o) {
-                for (std::size_t k = 0; k < 4; ++k)
-                    if (cv::norm(o[k] - c.corners[k]) > near) return false;
-                return true;
-            });
+            const bool seen = std::any_of(outlines->begin(), outlines->end(),
+                                          [&](const Corners& o) { return Alike(o, c.corners, near); });
             if (!seen) outlines->push_back(c.corners);
         }
     }
