@@ -9,6 +9,8 @@ namespace picture {
 
 namespace {
 
+using Corners = std::array<cv::Point2f, 4>;
+
 int Odd(int n) { return n | 1; }
 
 // The corners of a convex quadrilateral, clockwise from the top left.
@@ -87,6 +89,17 @@ bool RuledInBoxes(const cv::Mat& ink) {
         }
         if (thin / 6 < 0.55) return false;
     }
+    return true;
+}
+
+// Whether the straightened square's rules between boxes show in full, and
+// not much else does.
+bool BoxRulesShow(const cv::Mat& ink) {
+    constexpr int kCell = 32;
+    if (cv::countNonZero(ink) > 0.35 * ink.total()) return false;
+    for (const bool vertical : {true, false})
+        for (const int i : {3, 6})
+            if (Coverage(ink, i * kCell, 5, vertical) < 0.9) return false;
     return true;
 }
 
@@ -206,6 +219,59 @@ cv::Mat StraightRules(const cv::Mat& grey, const std::array<cv::Point2f, 4>& cor
     for (std::size_t i = 0; i < 4; ++i) moved[i] = corners[i] - cv::Point2f(box.tl());
     const cv::Mat straight = Warp(part, moved, kSquare);
     return faint ? RulesOf(straight, light, kSquare / 12, 4) : RulesOf(straight, light, kSquare / 6);
+}
+
+// The corners moved onto the rules themselves, where a shape found from its
+// outline is a few pixels off the grid, as its boxes' hulls or a frame
+// around it are: the square a little larger than the shape is straightened,
+// each rule's place is taken where most of it shows near where it should
+// be, and the ten places each way are fitted with a line, which skips a
+// rule that is missing or doubled either side of a gap between boxes.
+std::optional<Corners> OnTheRules(const cv::Mat& grey, const Corners& corners, double area, bool light) {
+    constexpr int kSquare = 32 * kSide;
+    constexpr float kMargin = 16;
+    constexpr float kScale = kSquare / (kSquare + 2 * kMargin);
+    const Corners square{cv::Point2f(0, 0), cv::Point2f(float(kSquare), 0),
+                         cv::Point2f(float(kSquare), float(kSquare)), cv::Point2f(0, float(kSquare))};
+    const cv::Mat inverse = cv::getPerspectiveTransform(square.data(), corners.data());
+    std::vector<cv::Point2f> wider{cv::Point2f(-kMargin, -kMargin), cv::Point2f(kSquare + kMargin, -kMargin),
+                                   cv::Point2f(kSquare + kMargin, kSquare + kMargin),
+                                   cv::Point2f(-kMargin, kSquare + kMargin)};
+    cv::perspectiveTransform(wider, wider, inverse);
+    Corners outer;
+    std::copy(wider.begin(), wider.end(), outer.begin());
+    const cv::Mat rules = StraightRules(grey, outer, area / (kScale * kScale), light, false);
+    std::array<std::array<float, 2>, 2> lines{};  // each way: the first rule's place and the pitch
+    for (const bool vertical : {true, false}) {
+        cv::Mat profile;
+        cv::reduce(rules, profile, vertical ? 0 : 1, cv::REDUCE_AVG, CV_32F);
+        profile = profile.reshape(1, 1);
+        std::vector<cv::Point2f> places;
+        for (int i = 0; i <= kSide; ++i) {
+            const float expected = (kMargin + 32.0f * float(i)) * kScale;
+            const int from = std::max(0, int(expected - 8)), to = std::min(kSquare, int(expected + 9));
+            double most = 0;
+            cv::Point at;
+            cv::minMaxLoc(profile.colRange(from, to), nullptr, &most, nullptr, &at);
+            if (most >= 0.5 * 255) places.emplace_back(float(i), float(from + at.x));
+        }
+        if (places.size() < 6) return std::nullopt;
+        cv::Vec4f fitted;
+        cv::fitLine(places, fitted, cv::DIST_HUBER, 0, 0.01, 0.01);
+        const float pitch = fitted[1] / fitted[0];
+        lines[vertical] = {fitted[3] - pitch * fitted[2], pitch};
+    }
+    const float left = lines[1][0], right = lines[1][0] + kSide * lines[1][1];
+    const float top = lines[0][0], bottom = lines[0][0] + kSide * lines[0][1];
+    std::vector<cv::Point2f> moved{cv::Point2f(left, top), cv::Point2f(right, top),
+                                   cv::Point2f(right, bottom), cv::Point2f(left, bottom)};
+    const Corners straight{cv::Point2f(0, 0), cv::Point2f(float(kSquare), 0),
+                           cv::Point2f(float(kSquare), float(kSquare)), cv::Point2f(0, float(kSquare))};
+    cv::perspectiveTransform(moved, moved, cv::getPerspectiveTransform(straight.data(), outer.data()));
+    Corners refined;
+    std::copy(moved.begin(), moved.end(), refined.begin());
+    if (SideRatio(refined) < 0.6) return std::nullopt;
+    return refined;
 }
 
 // Groups positions lying within `near` of the one before into runs: the
@@ -379,8 +445,6 @@ namespace {
 // A grid of nine cells of ten pixels is the smallest worth reading.
 constexpr int kSmallest = 90;
 
-using Corners = std::array<cv::Point2f, 4>;
-
 // Whether two quadrilaterals' corners lie within `near` of each other.
 bool Alike(const Corners& a, const Corners& b, double near) {
     for (std::size_t k = 0; k < 4; ++k)
@@ -525,7 +589,7 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
     if (outlines) {
         // A few, each other than the ones before and smaller than the whole
         // picture, which is no outline.
-        constexpr std::size_t kOutlines = 3;
+        constexpr std::size_t kOutlines = 2;
         const double whole = double(grey.total());
         for (const Candidate& c : candidates) {
             if (outlines->size() == kOutlines) break;
@@ -540,11 +604,13 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
     // whose rules lie closest to its ninths: a frame around the grid, or a
     // grid found with its rules' thickness, is a few pixels off.
     constexpr int kTried = 40;
+    int moves = 3;
     std::optional<Grid> best;
     double bestFit = -1, largest = 0;
     for (std::size_t i = 0; i < candidates.size() && i < kTried; ++i) {
         const Candidate& c = candidates[i];
         if (c.area < 0.7 * largest) break;
+        Corners corners = c.corners;
         cv::Mat ink;
         if (c.rules) {
             // Thickened as much as the straightening shrinks it, so that no
@@ -561,19 +627,31 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
         // faint lines blur, the runs in the straightened picture may.
         if (!RuledInNine(ink)) {
             ink = StraightRules(grey, c.corners, c.area, c.lightInk, false);
+            const bool boxRules = BoxRulesShow(ink);
             // Faint rules blur into gaps: fewer of their places need show.
             bool faint = false;
             if (!RuledInNine(ink)) {
                 ink = StraightRules(grey, c.corners, c.area, c.lightInk, true);
                 faint = true;
             }
-            if (!RuledInNine(ink, faint ? 0.65 : 0.8) && !RuledInBoxes(ink)) continue;
+            if (!RuledInNine(ink, faint ? 0.65 : 0.8) && !RuledInBoxes(ink)) {
+                // The box rules show, and the others may where the corners
+                // are moved onto them: tried for a few shapes only, which
+                // keeps a picture with no grid quick.
+                if (!boxRules || moves == 0) continue;
+                --moves;
+                const std::optional<Corners> moved = OnTheRules(grey, corners, c.area, c.lightInk);
+                if (!moved) continue;
+                ink = StraightRules(grey, *moved, c.area, c.lightInk, false);
+                if (!RuledInNine(ink)) continue;
+                corners = *moved;
+            }
         }
         if (largest == 0) largest = c.area;
         const double fit = RuleFit(ink);
         if (fit > bestFit) {
             bestFit = fit;
-            best = Grid{c.corners, c.lightInk};
+            best = Grid{corners, c.lightInk};
         }
     }
     if (!best) return TiledGrid(grey);
