@@ -70,7 +70,8 @@ bool RuledInNine(const cv::Mat& ink, double least = 0.8) {
 // Whether the straightened square's ink is ruled in boxes of three, with the
 // rules between cells fainter: broken, as a photo of a screen or a small
 // window's textured tiles show them, but still each far above the cells
-// either side of it, which no text or picture between the boxes is.
+// either side of it, which no text or picture between the boxes is. One
+// rule each way may be missing, under a highlighted row or column.
 bool RuledInBoxes(const cv::Mat& ink) {
     constexpr int kCell = 32;
     if (cv::countNonZero(ink) > 0.35 * ink.total()) return false;
@@ -81,13 +82,18 @@ bool RuledInBoxes(const cv::Mat& ink) {
             if (middles[std::size_t(i)] > 0.3) return false;
         }
         double thin = 0;
+        int missing = 0;
         for (int i = 1; i < kSide; ++i) {
             const double line = Coverage(ink, i * kCell, i % 3 ? 3 : 5, vertical);
-            if (line < (i % 3 ? 0.3 : 0.8)) return false;
-            if (line < 2 * std::max(middles[std::size_t(i - 1)], middles[std::size_t(i)])) return false;
-            if (i % 3) thin += line;
+            if (i % 3 == 0) {
+                if (line < 0.8) return false;
+                continue;
+            }
+            thin += line;
+            if (line < 0.3 || line < 2 * std::max(middles[std::size_t(i - 1)], middles[std::size_t(i)]))
+                ++missing;
         }
-        if (thin / 6 < 0.55) return false;
+        if (missing > 1 || thin / 6 < 0.55) return false;
     }
     return true;
 }
@@ -625,27 +631,24 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
             ink = InkOf(Warp(grey, c.corners, 32 * kSide), c.lightInk, Odd(16));
         // Where the ink does not show the rules, as in a photo where thin
         // faint lines blur, the runs in the straightened picture may.
-        if (!RuledInNine(ink)) {
-            ink = StraightRules(grey, c.corners, c.area, c.lightInk, false);
-            const bool boxRules = BoxRulesShow(ink);
+        bool boxRules = false;
+        auto ruled = [&](const Corners& at) {
+            ink = StraightRules(grey, at, c.area, c.lightInk, false);
+            boxRules = BoxRulesShow(ink);
+            if (RuledInNine(ink)) return true;
             // Faint rules blur into gaps: fewer of their places need show.
-            bool faint = false;
-            if (!RuledInNine(ink)) {
-                ink = StraightRules(grey, c.corners, c.area, c.lightInk, true);
-                faint = true;
-            }
-            if (!RuledInNine(ink, faint ? 0.65 : 0.8) && !RuledInBoxes(ink)) {
-                // The box rules show, and the others may where the corners
-                // are moved onto them: tried for a few shapes only, which
-                // keeps a picture with no grid quick.
-                if (!boxRules || moves == 0) continue;
-                --moves;
-                const std::optional<Corners> moved = OnTheRules(grey, corners, c.area, c.lightInk);
-                if (!moved) continue;
-                ink = StraightRules(grey, *moved, c.area, c.lightInk, false);
-                if (!RuledInNine(ink)) continue;
-                corners = *moved;
-            }
+            ink = StraightRules(grey, at, c.area, c.lightInk, true);
+            return RuledInNine(ink, 0.65) || RuledInBoxes(ink);
+        };
+        if (!RuledInNine(ink) && !ruled(corners)) {
+            // The box rules show, and the others may where the corners are
+            // moved onto them: tried for a few shapes only, which keeps a
+            // picture with no grid quick.
+            if (!boxRules || moves == 0) continue;
+            --moves;
+            const std::optional<Corners> moved = OnTheRules(grey, corners, c.area, c.lightInk);
+            if (!moved || !ruled(*moved)) continue;
+            corners = *moved;
         }
         if (largest == 0) largest = c.area;
         const double fit = RuleFit(ink);

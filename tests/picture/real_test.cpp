@@ -123,7 +123,6 @@ const std::map<std::string, Miss>& KnownMisses() {
          {Result::Flagged, "a blurred serif face: 2, 6 and 8 confused and doubted"}},
         {"photo/print-mincho-shaken.jpg",
          {Result::Unflagged, "shaken Mincho loses its thin strokes: a 7 reads as empty"}},
-        {"photo/screen-dark-page.jpg", {Result::NotFound, "a photographed screen's moire over its rules"}},
         {"photo/screen-gap-boxes.jpg", {Result::Checked, "boxes apart under moire: a right 1 doubted"}},
         {"photo/screen-gnome-dark.jpg",
          {Result::NotFound, "a strongly slanted screen under moire, its box rules dashed"}},
