@@ -507,7 +507,12 @@ std::vector<Corners> BoxesInThree(const std::vector<Corners>& boxes) {
                 all = box.has_value();
                 if (all) nine[std::size_t((b + 1) * 3 + a + 1)] = *box;
             }
-        if (!all) continue;
+        // A larger lattice, as a crossword's, is no puzzle's.
+        const cv::Point2f centre = centres[middle];
+        if (!all || boxAt(centre + pitchAcross * 2.0f, 0.15 * side) ||
+            boxAt(centre - pitchAcross * 2.0f, 0.15 * side) ||
+            boxAt(centre + pitchDown * 2.0f, 0.15 * side) || boxAt(centre - pitchDown * 2.0f, 0.15 * side))
+            continue;
         grids.push_back({boxes[nine[0]][0], boxes[nine[2]][1], boxes[nine[8]][2], boxes[nine[6]][3]});
     }
     return grids;
@@ -684,9 +689,19 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
         if (!colour.empty())
             cv::warpPerspective(colour, straightColour, transform, size, cv::INTER_LINEAR,
                                 cv::BORDER_REPLICATE);
+        // Looked at no larger than a screenshot is, which keeps the time of
+        // a large photo with no grid in it bounded.
+        constexpr int kInsideSide = 800;
+        const double scale = std::min(1.0, double(kInsideSide) / std::max(size.width, size.height));
+        if (scale < 1) {
+            cv::resize(straightGrey, straightGrey, cv::Size(), scale, scale, cv::INTER_AREA);
+            if (!straightColour.empty())
+                cv::resize(straightColour, straightColour, cv::Size(), scale, scale, cv::INTER_AREA);
+        }
         std::optional<Grid> grid = GridAmongShapes(straightGrey, straightColour, nullptr);
         if (!grid) continue;
-        std::vector<cv::Point2f> corners(grid->corners.begin(), grid->corners.end());
+        std::vector<cv::Point2f> corners;
+        for (const cv::Point2f& p : grid->corners) corners.push_back(p * float(1 / scale));
         cv::perspectiveTransform(corners, corners, transform.inv());
         std::copy(corners.begin(), corners.end(), grid->corners.begin());
         return grid;
