@@ -520,8 +520,9 @@ std::vector<Corners> BoxesInThree(const std::vector<Corners>& boxes) {
 
 // The grid as the picture shows it. The largest outlines that are not a
 // grid, as a page's or a window's, are kept in `outlines` where it is given.
+// Inside an outline, the outline itself is no grid: it was tried already.
 std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
-                                    std::vector<Corners>* outlines) {
+                                    std::vector<Corners>* outlines, bool insideOutline) {
     if (grey.cols < kSmallest || grey.rows < kSmallest) return std::nullopt;
     const int block = Odd(std::max(11, std::min(grey.cols, grey.rows) / 60));
     struct Candidate {
@@ -597,14 +598,16 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
         }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    // A shape larger than this is the picture's own edge.
+    const double whole = 0.9 * double(grey.total());
+    if (insideOutline) std::erase_if(candidates, [&](const Candidate& c) { return c.area > whole; });
     if (outlines) {
         // A few, each other than the ones before and smaller than the whole
         // picture, which is no outline.
         constexpr std::size_t kOutlines = 2;
-        const double whole = double(grey.total());
         for (const Candidate& c : candidates) {
             if (outlines->size() == kOutlines) break;
-            if (c.rules || c.area > 0.9 * whole) continue;
+            if (c.rules || c.area > whole) continue;
             const double near = 0.05 * std::sqrt(c.area);
             const bool seen = std::any_of(outlines->begin(), outlines->end(),
                                           [&](const Corners& o) { return Alike(o, c.corners, near); });
@@ -670,7 +673,7 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
 
 std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
     std::vector<Corners> outlines;
-    if (std::optional<Grid> grid = GridAmongShapes(grey, colour, &outlines)) return grid;
+    if (std::optional<Grid> grid = GridAmongShapes(grey, colour, &outlines, false)) return grid;
     // A grid whose rules the picture breaks up, as a photo's slant and blur
     // or a pastel box's edges do, may still show inside an outline around
     // it, a page's or a window's: straightened as the page is, the grid's
@@ -698,7 +701,7 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
             if (!straightColour.empty())
                 cv::resize(straightColour, straightColour, cv::Size(), scale, scale, cv::INTER_AREA);
         }
-        std::optional<Grid> grid = GridAmongShapes(straightGrey, straightColour, nullptr);
+        std::optional<Grid> grid = GridAmongShapes(straightGrey, straightColour, nullptr, true);
         if (!grid) continue;
         std::vector<cv::Point2f> corners;
         for (const cv::Point2f& p : grid->corners) corners.push_back(p * float(1 / scale));
