@@ -692,8 +692,9 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
         if (!colour.empty())
             cv::warpPerspective(colour, straightColour, transform, size, cv::INTER_LINEAR,
                                 cv::BORDER_REPLICATE);
-        // Looked at no larger than a screenshot is, which keeps the time of
-        // a large photo with no grid in it bounded.
+        // Looked at no larger than a small screenshot, where a grid inside
+        // is still large enough to find: a large photo with no grid in it
+        // stays quick.
         constexpr int kInsideSide = 800;
         const double scale = std::min(1.0, double(kInsideSide) / std::max(size.width, size.height));
         if (scale < 1) {
