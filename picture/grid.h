@@ -46,7 +46,9 @@ struct Grid {
 // nine by nine: eight lines across and eight down at the ninths, and no line
 // half-way between. Chessboards, text and other grids fail that test.
 // Its rules are looked for in each channel of the colour picture too, where
-// one is given.
+// one is given. A shape may also be nine framed boxes standing three by
+// three; where none is found, the largest outlines, as a page's, are
+// straightened and looked in again.
 std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour = {});
 
 // The ink (255) of a grey picture: what is darker than its surroundings, or
