@@ -313,6 +313,91 @@ std::optional<Grid> TiledGrid(const cv::Mat& grey) {
     return grid;
 }
 
+// Less than this apart, ink and ground are noise, a faint rule or a shadow,
+// not a digit.
+constexpr double kLeastContrast = 28;
+
+// The ink of a grey picture, ink and ground `kept` apart: what is darker
+// than `ground`, or lighter.
+cv::Mat Thresholded(const cv::Mat& grey, double ground, double kept, bool darker) {
+    cv::Mat ink;
+    if (darker)
+        cv::threshold(grey, ink, ground - kept, 255, cv::THRESH_BINARY_INV);
+    else
+        cv::threshold(grey, ink, ground + kept, 255, cv::THRESH_BINARY);
+    return ink;
+}
+
+// How far ink must stand from its ground to be kept: nearer the ground than
+// the ink, since the thin strokes of a serif face and the smoothed edges of a
+// small digit are much fainter than its stems.
+double Kept(double contrast) { return std::max(kLeastContrast / 2, 0.35 * contrast); }
+
+// A solid plate in a cell: a terminal's block cursor, a highlighted or a
+// selected cell's mark. It is no digit; a digit drawn on it the other way
+// round (light on a dark block) is what the cell holds. A plate is either
+// a rectangle, corners and all, which no digit fills, or a convex shape
+// with no hole that is wider than any digit; one plate at most, centred.
+void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, cv::Mat& ink) {
+    const int side = ink.cols;
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        const cv::Point2d centre = (box.tl() + box.br()) / 2;
+        if (box.height < side * 0.35 || box.width < side / 5 || box.width * 4 <= box.height ||
+            std::abs(centre.x - side / 2.0) > side * 0.2 || std::abs(centre.y - side / 2.0) > side * 0.2)
+            continue;
+        const cv::Mat part = labels == label;
+        std::vector<std::vector<cv::Point>> outline;
+        cv::findContours(part.clone(), outline, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+        cv::Mat filled = cv::Mat::zeros(ink.size(), CV_8U);
+        cv::drawContours(filled, outline, -1, 255, cv::FILLED);
+        const double area = stats.at<int>(label, cv::CC_STAT_AREA), filledArea = cv::countNonZero(filled);
+        const int cornerWidth = std::max(1, box.width / 8), cornerHeight = std::max(1, box.height / 8);
+        bool corners = true;
+        for (const cv::Point corner : {box.tl(), cv::Point(box.br().x - cornerWidth, box.y),
+                                       cv::Point(box.x, box.br().y - cornerHeight),
+                                       box.br() - cv::Point(cornerWidth, cornerHeight)})
+            corners = corners && cv::countNonZero(filled(cv::Rect(corner, cv::Size(cornerWidth, cornerHeight)))) ==
+                                     cornerWidth * cornerHeight;
+        const bool rectangle = corners && filledArea >= 0.92 * box.area();
+        std::vector<cv::Point> hull;
+        cv::convexHull(outline.front(), hull);
+        const bool round = area >= 0.97 * filledArea && filledArea >= 0.95 * cv::contourArea(hull) &&
+                           box.width > side * 0.55 && box.height > side * 0.55;
+        if (!rectangle && !round) continue;
+        // Inside its antialiased rim, what stands out from the plate's own
+        // colour, either way round.
+        cv::Mat inner;
+        cv::erode(filled, inner, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        std::vector<std::uint8_t> values;
+        for (int y = 0; y < ink.rows; ++y)
+            for (int x = 0; x < ink.cols; ++x)
+                if (inner.at<std::uint8_t>(y, x) && part.at<std::uint8_t>(y, x))
+                    values.push_back(smooth.at<std::uint8_t>(y, x));
+        if (values.empty()) continue;
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        const double plate = values[values.size() / 2];
+        double darkest = 0, lightest = 0;
+        cv::minMaxLoc(smooth, &darkest, &lightest, nullptr, nullptr, inner);
+        const double dark = plate - darkest, light = lightest - plate;
+        cv::Mat glyph = cv::Mat::zeros(ink.size(), CV_8U);
+        if (std::max(dark, light) >= kLeastContrast) {
+            Thresholded(grey, plate, Kept(std::max(dark, light)), dark >= light).copyTo(glyph, inner);
+            // What stands out inside must be a digit's height: the
+            // counters of a blocky 8 are not.
+            const cv::Rect found = cv::boundingRect(glyph);
+            if (found.height * 2 < box.height) continue;
+        }
+        cv::dilate(filled, filled, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        ink.setTo(0, filled);
+        ink.setTo(255, glyph);
+        return;
+    }
+}
+
 }  // namespace
 
 cv::Mat WorkingColour(const Pixels& pixels) {
@@ -471,20 +556,9 @@ cv::Mat CellInk(const cv::Mat& cellGrey) {
     const double ground = values[values.size() / 2];
     double darkest = 0, lightest = 0;
     cv::minMaxLoc(inner, &darkest, &lightest);
-    cv::Mat ink = cv::Mat::zeros(cellGrey.size(), CV_8U);
-    // Less than this apart, ink and ground are noise, a faint rule or a
-    // shadow, not a digit.
-    constexpr double kLeastContrast = 28;
     const double dark = ground - darkest, light = lightest - ground;
-    if (std::max(dark, light) < kLeastContrast) return ink;
-    // Nearer the ground than the ink, whichever way round it is: the thin
-    // strokes of a serif face and the smoothed edges of a small digit are
-    // much fainter than its stems.
-    const double kept = std::max(kLeastContrast / 2, 0.35 * std::max(dark, light));
-    if (dark >= light)
-        cv::threshold(cellGrey, ink, ground - kept, 255, cv::THRESH_BINARY_INV);
-    else
-        cv::threshold(cellGrey, ink, ground + kept, 255, cv::THRESH_BINARY);
+    if (std::max(dark, light) < kLeastContrast) return cv::Mat::zeros(cellGrey.size(), CV_8U);
+    cv::Mat ink = Thresholded(cellGrey, ground, Kept(std::max(dark, light)), dark >= light);
     // Straight runs along the cell's edges are rules, not digits: no digit
     // runs that far so near the edge.
     const int run = side * 4 / 5, near = side / 10;
@@ -499,6 +573,7 @@ cv::Mat CellInk(const cv::Mat& cellGrey) {
     }
     cv::dilate(rules, rules, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     ink.setTo(0, rules);
+    ReadPlates(cellGrey, smooth, ink);
     return ink;
 }
 
