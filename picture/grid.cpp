@@ -389,7 +389,11 @@ void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::M
         std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
         const double plate = values[values.size() / 2];
         double darkest = 0, lightest = 0;
-        cv::minMaxLoc(smooth, &darkest, &lightest, nullptr, nullptr, inner);
+        // Looked at a pixel further in, where the smoothing has not
+        // carried the rim.
+        cv::Mat within;
+        cv::erode(inner, within, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        cv::minMaxLoc(smooth, &darkest, &lightest, nullptr, nullptr, within);
         const double dark = plate - darkest, light = lightest - plate;
         cv::Mat glyph = cv::Mat::zeros(ink.size(), CV_8U);
         // A bare plate is flat, as a blurred stroke of a digit is not.
@@ -408,6 +412,26 @@ void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::M
         ink.setTo(0, filled);
         ink.setTo(255, glyph);
         return;
+    }
+}
+
+// A ring round the middle of a cell, with nothing of it there, marks a
+// selected cell; a digit as wide crosses the middle. A thin ring may come
+// in pieces, taken together here.
+void RemoveRings(cv::Mat& crop) {
+    const int side = crop.cols;
+    const cv::Rect middle(side * 7 / 20, side * 7 / 20, side * 3 / 10, side * 3 / 10);
+    cv::Mat closed, labels, stats, centroids;
+    cv::morphologyEx(crop, closed, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    const int count = cv::connectedComponentsWithStats(closed, labels, stats, centroids, 8, CV_32S);
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        if (box.width > side * 0.7 && box.height > side * 0.7 &&
+            stats.at<int>(label, cv::CC_STAT_AREA) * 2 < box.area() &&
+            cv::countNonZero(labels(middle) == label) == 0)
+            crop.setTo(0, labels == label);
     }
 }
 
@@ -608,8 +632,10 @@ CellContent ContentOf(const cv::Mat& ink, int column, int row) {
 
 CellContent ContentOfCell(const cv::Mat& cellInk) {
     const int margin = kCellSide / 16;
-    const cv::Mat crop = cellInk(cv::Rect(margin, margin, kCellSide - 2 * margin, kCellSide - 2 * margin));
+    cv::Mat crop = cellInk(cv::Rect(margin, margin, kCellSide - 2 * margin, kCellSide - 2 * margin)).clone();
     const int side = crop.cols;
+    RemoveRings(crop);
+    const cv::Rect middle(side * 3 / 10, side * 3 / 10, side * 2 / 5, side * 2 / 5);
     cv::Mat labels, stats, centroids;
     const int count = cv::connectedComponentsWithStats(crop, labels, stats, centroids, 8, CV_32S);
     struct Part {
@@ -635,18 +661,12 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
             doubt = doubt || (central && (box.area() * 10 >= side * side || box.height * 4 >= side));
             continue;
         }
-        const cv::Rect middle(side * 3 / 10, side * 3 / 10, side * 2 / 5, side * 2 / 5);
-        const bool acrossMiddle = cv::countNonZero(labels(middle) == label) > 0;
         if (box.width > side * 0.85 || box.height > side * 0.92) {
             // A frame is hollow; ink across the middle may be a digit run
             // into a rule, and the cell may then not be empty.
-            doubt = doubt || acrossMiddle;
+            doubt = doubt || cv::countNonZero(labels(middle) == label) > 0;
             continue;
         }
-        // A ring round the middle, with nothing of it there, marks a
-        // selected cell; a digit as wide crosses the middle.
-        if (box.width > side * 0.7 && box.height > side * 0.7 && area * 2 < box.area() && !acrossMiddle)
-            continue;
         const bool edge = box.x == 0 || box.y == 0 || box.br().x == side || box.br().y == side;
         // What is left of a rule reaches the edge away from the centre.
         if (edge && !central) continue;

@@ -80,8 +80,6 @@ const std::map<std::string, Miss>& KnownMisses() {
     static const std::map<std::string, Miss> misses{
         {"screenshot/gnome-small-dark.png",
          {Result::Checked, "a small dark window: a 1 and a 4 read as empty, and right digits doubted"}},
-        {"screenshot/ksudoku-abstraction-small.png",
-         {Result::Checked, "the selected empty cell's ring read as a digit"}},
         {"screenshot/ksudoku-abstraction.png",
          {Result::Checked, "the 6 under the selection's ring read as 8"}},
         {"screenshot/ksudoku-egyptian-small.png",
@@ -96,8 +94,6 @@ const std::map<std::string, Miss>& KnownMisses() {
          {Result::Checked, "small digits of cells twice as wide as tall, some doubted"}},
         {"screenshot/nudoku-dark.png", {Result::Checked, "a terminal's 4 and 6 doubted"}},
         {"screenshot/nudoku-maximised-dark.png", {Result::Checked, "a terminal's 6 doubted"}},
-        {"screenshot/nudoku-nocolour-small.png",
-         {Result::Checked, "the empty cell under the block cursor doubted"}},
         {"screenshot/nudoku-paper.png", {Result::Checked, "a terminal's 6 doubted"}},
         {"screenshot/solo-maximised.png",
          {Result::Flagged,
