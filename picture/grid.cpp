@@ -742,7 +742,7 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
         // terminal's grid has them. Which it is, the other cells tell.
         const double middle = (glyphBox.x + glyphBox.width / 2.0) / side;
         const double level = (glyphBox.y + glyphBox.height / 2.0) / side;
-        if (height < 0.15 || markLike(taken) > 0 || middle < 0.35 || middle > 0.65 || level < 0.3 ||
+        if (height < 0.15 || markLike(taken) > 0 || middle < 0.28 || middle > 0.72 || level < 0.3 ||
             level > 0.7) {
             content.kind = CellContent::Kind::Marks;
             content.tallest = std::max(glyphBox.height, spread);

@@ -78,8 +78,7 @@ struct Miss {
 // The pictures that the reader does not yet read to the goal, and why.
 const std::map<std::string, Miss>& KnownMisses() {
     static const std::map<std::string, Miss> misses{
-        {"screenshot/gnome-small-dark.png",
-         {Result::Checked, "a small dark window: a 1 and a 4 read as empty, and right digits doubted"}},
+        {"screenshot/gnome-small-dark.png", {Result::Checked, "a small dark window: right 2s doubted"}},
         {"screenshot/ksudoku-abstraction.png",
          {Result::Checked, "the 6 under the selection's ring read as 8"}},
         {"screenshot/ksudoku-egyptian-small.png",
