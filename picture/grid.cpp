@@ -375,6 +375,16 @@ void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::M
         cv::convexHull(outline.front(), hull);
         const bool round = solid >= 0.97 && filledArea >= 0.95 * cv::contourArea(hull) &&
                            box.width > side * 0.55 && box.height > side * 0.55;
+        // A hollow block, as an unfocused terminal draws its cursor, is only
+        // its rim: what is inside it is read as it is.
+        cv::Mat edge, band;
+        cv::erode(filled, edge, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        cv::erode(edge, band, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        edge = filled & ~edge;
+        if (straight && !rectangle && cv::countNonZero(edge & ink) >= 0.9 * cv::countNonZero(edge)) {
+            ink.setTo(0, filled & ~band);
+            return;
+        }
         if (!rectangle && !round) continue;
         // Inside its antialiased rim, what stands out from the plate's own
         // colour, either way round.

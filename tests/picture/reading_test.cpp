@@ -120,6 +120,7 @@ struct Style {
     bool tiles;             // rounded tiles apart, with no rules
     bool inverted = false;  // a block cursor on a digit, drawn in the page's colour
     bool ring = false;      // an empty cell and a digit's ringed, as a selection is
+    bool hollow = false;    // an unfocused terminal's hollow block cursor on a digit
 };
 
 const std::string kPuzzle =
@@ -157,6 +158,12 @@ QImage Drawn(const Style& style, const std::string& digits) {
                 // Round a digit a little wider, clear of it.
                 const double radius = cell * (digit == '0' ? 0.3 : 0.34);
                 painter.drawEllipse(box.center(), radius, radius);
+            }
+            if (style.hollow && row == 6 && column == 1) {
+                painter.setPen(QPen(style.digit, 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(QRectF(box.center().x() - cell * 0.22, box.center().y() - cell * 0.38,
+                                        cell * 0.44, cell * 0.76));
             }
             const bool inverted = style.inverted && row == 6 && column == 1;
             if (inverted)
@@ -220,6 +227,9 @@ const Style kStyles[] = {
     {"light terminal, cursor on a digit", Qt::white, Qt::white, Qt::white, QColor(40, 40, 40),
      QColor(150, 150, 150), QColor(60, 60, 60), "Liberation Mono", true, 0, true, false, false, false, 300,
      false, true},
+    {"terminal, unfocused cursor on a digit", QColor(30, 30, 30), QColor(30, 30, 30), QColor(30, 30, 30),
+     QColor(220, 220, 220), QColor(120, 120, 120), QColor(200, 200, 200), "DejaVu Sans Mono", false, 0, true,
+     false, false, false, 360, false, false, false, true},
     {"selected cell ringed", Qt::white, Qt::white, Qt::white, Qt::black, QColor(150, 150, 150), Qt::black,
      "DejaVu Sans", false, 0, true, false, false, false, 360, false, false, true},
 };
