@@ -338,7 +338,7 @@ double Kept(double contrast) { return std::max(kLeastContrast / 2, 0.35 * contra
 // round (light on a dark block) is what the cell holds. A plate is either
 // a solid rectangle with straight sides, which no digit is, or a convex
 // shape with no hole that is wider than any digit; one plate at most,
-// centred.
+// centred. A hollow rectangle is such a block's rim.
 void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::Mat& ink) {
     const int side = ink.cols;
     // A digit on the plate drawn in the ground's colour may cut it through,
@@ -376,13 +376,14 @@ void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::M
         const bool round = solid >= 0.97 && filledArea >= 0.95 * cv::contourArea(hull) &&
                            box.width > side * 0.55 && box.height > side * 0.55;
         // A hollow block, as an unfocused terminal draws its cursor, is only
-        // its rim: what is inside it is read as it is.
-        cv::Mat edge, band;
+        // its rim: what is inside it, mostly ground, is read as it is.
+        cv::Mat edge, inside;
         cv::erode(filled, edge, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
-        cv::erode(edge, band, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        cv::erode(edge, inside, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
         edge = filled & ~edge;
-        if (straight && !rectangle && cv::countNonZero(edge & ink) >= 0.9 * cv::countNonZero(edge)) {
-            ink.setTo(0, filled & ~band);
+        if (straight && !rectangle && cv::countNonZero(edge & ink) >= 0.9 * cv::countNonZero(edge) &&
+            cv::countNonZero(inside & ink) * 2 < cv::countNonZero(inside)) {
+            ink.setTo(0, filled & ~inside);
             return;
         }
         if (!rectangle && !round) continue;
