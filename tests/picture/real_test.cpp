@@ -91,7 +91,7 @@ const std::map<std::string, Miss>& KnownMisses() {
          {Result::Flagged, "a terminal's bitmap face: 6, 8 and 9 confused and doubted"}},
         {"screenshot/nudoku-cjk.png",
          {Result::Checked, "small digits of cells twice as wide as tall, some doubted"}},
-        {"screenshot/nudoku-dark.png", {Result::Checked, "a terminal's 4 and 6 doubted"}},
+        {"screenshot/nudoku-dark.png", {Result::Checked, "a terminal's 6 doubted"}},
         {"screenshot/nudoku-maximised-dark.png", {Result::Checked, "a terminal's 6 doubted"}},
         {"screenshot/nudoku-paper.png", {Result::Checked, "a terminal's 6 doubted"}},
         {"screenshot/solo-maximised.png",
