@@ -111,13 +111,16 @@ struct Style {
     QColor page, cell, otherBox, digit, rule, boxRule;
     const char* family;
     bool bold;
-    int gap;          // between boxes, each then framed on its own
-    bool outer;       // the outer frame drawn
-    bool greyGivens;  // the givens on a grey ground
-    bool cursor;      // a solid block in an empty cell
-    bool bevel;       // each cell lit from the top left
-    int side;         // of the grid
-    bool tiles;       // rounded tiles apart, with no rules
+    int gap;                // between boxes, each then framed on its own
+    bool outer;             // the outer frame drawn
+    bool greyGivens;        // the givens on a grey ground
+    bool cursor;            // a solid block in an empty cell
+    bool bevel;             // each cell lit from the top left
+    int side;               // of the grid
+    bool tiles;             // rounded tiles apart, with no rules
+    bool inverted = false;  // a block cursor on a digit, drawn in the page's colour
+    bool ring = false;      // an empty cell and a digit's ringed, as a selection is
+    bool hollow = false;    // an unfocused terminal's hollow block cursor on a digit
 };
 
 const std::string kPuzzle =
@@ -149,6 +152,24 @@ QImage Drawn(const Style& style, const std::string& digits) {
                 painter.drawLine(box.topLeft() + QPointF(1, 1), box.topRight() + QPointF(-1, 1));
                 painter.drawLine(box.topLeft() + QPointF(1, 1), box.bottomLeft() + QPointF(1, -1));
             }
+            if (style.ring && row == 0 && (column == 0 || column == 2)) {
+                painter.setPen(QPen(style.boxRule, 2));
+                painter.setBrush(Qt::NoBrush);
+                // Round a digit a little wider, clear of it.
+                const double radius = cell * (digit == '0' ? 0.3 : 0.34);
+                painter.drawEllipse(box.center(), radius, radius);
+            }
+            if (style.hollow && row == 6 && column == 1) {
+                painter.setPen(QPen(style.digit, 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(QRectF(box.center().x() - cell * 0.22, box.center().y() - cell * 0.38,
+                                        cell * 0.44, cell * 0.76));
+            }
+            const bool inverted = style.inverted && row == 6 && column == 1;
+            if (inverted)
+                painter.fillRect(QRectF(box.center().x() - cell * 0.22, box.center().y() - cell * 0.38,
+                                        cell * 0.44, cell * 0.76),
+                                 style.digit);
             if (digit == '0') {
                 if (style.cursor && row == 6 && column == 0)
                     painter.fillRect(QRectF(box.center().x() - cell * 0.15, box.center().y() - cell * 0.3,
@@ -160,7 +181,7 @@ QImage Drawn(const Style& style, const std::string& digits) {
             font.setPixelSize(cell * 62 / 100);
             font.setBold(style.bold);
             painter.setFont(font);
-            painter.setPen(style.digit);
+            painter.setPen(inverted ? style.cell : style.digit);
             painter.drawText(box, Qt::AlignCenter, QString(QChar(digit)));
         }
     for (int i = 0; i <= 9 && !style.tiles; ++i) {
@@ -200,21 +221,29 @@ const Style kStyles[] = {
      false},
     {"tiles, no rules", QColor(236, 238, 242), Qt::white, Qt::white, QColor(30, 30, 30), Qt::white, Qt::white,
      "DejaVu Sans", false, 8, false, false, false, false, 450, true},
+    {"terminal, cursor on a digit", QColor(30, 30, 30), QColor(30, 30, 30), QColor(30, 30, 30),
+     QColor(220, 220, 220), QColor(120, 120, 120), QColor(200, 200, 200), "DejaVu Sans Mono", false, 0, true,
+     false, false, false, 360, false, true},
+    {"light terminal, cursor on a digit", Qt::white, Qt::white, Qt::white, QColor(40, 40, 40),
+     QColor(150, 150, 150), QColor(60, 60, 60), "Liberation Mono", true, 0, true, false, false, false, 300,
+     false, true},
+    {"terminal, unfocused cursor on a digit", QColor(30, 30, 30), QColor(30, 30, 30), QColor(30, 30, 30),
+     QColor(220, 220, 220), QColor(120, 120, 120), QColor(200, 200, 200), "DejaVu Sans Mono", false, 0, true,
+     false, false, false, 360, false, false, false, true},
+    {"selected cell ringed", Qt::white, Qt::white, Qt::white, Qt::black, QColor(150, 150, 150), Qt::black,
+     "DejaVu Sans", false, 0, true, false, false, false, 360, false, false, true},
 };
 
-// Exactly, with nothing flagged but the cell of a block cursor: a digit may
-// stand in it drawn the other way round.
+// Exactly, with nothing flagged: a block cursor and a selection's ring are
+// no digits, but a digit drawn the other way round on a cursor is one.
 TEST(StyleTest, GridsDrawnOtherwiseReadExactly) {
     for (const Style& style : kStyles) {
         SCOPED_TRACE(style.name);
         const picture::Reading reading = pictures::Read(Drawn(style, kPuzzle));
         ASSERT_EQ(reading.outcome, Outcome::Read);
         const pictures::Comparison comparison = pictures::Compare(reading, kPuzzle);
-        EXPECT_EQ(comparison.wrongFlagged + comparison.wrongUnflagged, 0) << comparison.cells;
-        EXPECT_EQ(comparison.flagged, style.cursor ? 1 : 0) << comparison.cells;
-        if (style.cursor) {
-            EXPECT_LT(reading.confidence[6 * 9], picture::kSure);
-        }
+        EXPECT_EQ(comparison.flagged + comparison.wrongFlagged + comparison.wrongUnflagged, 0)
+            << comparison.cells;
     }
 }
 
