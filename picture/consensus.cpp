@@ -160,10 +160,13 @@ void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs, con
             if (sample[j] && Peers(i, j)) out[classified.digits[j]] = true;
         const int best = leader(0);
         // The glyph is most like a digit its row, column or box has already:
-        // what it shows may be a repeat, which the reading must keep.
+        // what it shows may be a repeat, a digit the user typed wrong, which
+        // the reading must keep.
         if (best != 0 && out[std::size_t(best)] && like[std::size_t(best)] >= kAlike) continue;
+        const std::array<int, kSide> ranked = Ranked(samples, glyphs[i]);
+        if (out[std::size_t(ranked[0])]) continue;
         std::vector<int> choices;
-        for (const int d : Ranked(samples, glyphs[i]))
+        for (const int d : ranked)
             if (!out[std::size_t(d)] && choices.size() < 2) choices.push_back(d);
         auto choice = [&](int d) { return std::find(choices.begin(), choices.end(), d) != choices.end(); };
         // Ahead of every other digit that has samples and may stand here.

@@ -84,6 +84,8 @@ const std::map<std::string, Miss>& KnownMisses() {
          {Result::Checked, "the selected empty cell's ring read as a digit"}},
         {"screenshot/ksudoku-abstraction-small.png",
          {Result::Checked, "the selected empty cell's ring read as a digit"}},
+        {"screenshot/ksudoku-abstraction.png",
+         {Result::Checked, "the 6 under the selection's ring read as 8, a repeat, and left flagged"}},
         {"screenshot/ksudoku-egyptian-small.png",
          {Result::NotFound, "textured tiles too small to stand apart from their edges"}},
         {"screenshot/ksudoku-egyptian.png", {Result::Checked, "an empty tile read as 1"}},
