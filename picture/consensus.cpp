@@ -78,20 +78,20 @@ std::array<int, kSide> Ranked(const Samples& samples, const cv::Mat& glyph) {
 }
 
 // A digit twice in a row, column or box is a misreading of one of the two:
-// the less sure is flagged, or both where they are as sure, unless the
-// puzzle's only answer says which of the two it is.
+// the one the puzzle's only answer does not hold is flagged; without an
+// answer to tell, the less sure, or both where they are as sure.
 void FlagRepeats(Reading& reading, const std::optional<puzzle::Board>& solution) {
     std::array<float, kCells> lowered = reading.confidence;
     auto answer = [&](std::size_t cell) { return solution ? (*solution)[cell % kSide][cell / kSide] : 0; };
     for (std::size_t i = 0; i < kCells; ++i)
         for (std::size_t j = i + 1; j < kCells; ++j) {
             if (reading.digits[i] == 0 || reading.digits[i] != reading.digits[j] || !Peers(i, j)) continue;
-            const float least = std::min(reading.confidence[i], reading.confidence[j]);
             const bool iRight = answer(i) == reading.digits[i], jRight = answer(j) == reading.digits[j];
+            const float least = std::min(reading.confidence[i], reading.confidence[j]);
             for (const std::size_t cell : {i, j}) {
-                const bool right = cell == i ? iRight && !jRight : jRight && !iRight;
-                if (reading.confidence[cell] <= least && !right)
-                    lowered[cell] = std::min(lowered[cell], kSure / 2);
+                const bool right = cell == i ? iRight : jRight, otherRight = cell == i ? jRight : iRight;
+                const bool doubted = right != otherRight ? !right : reading.confidence[cell] <= least;
+                if (doubted) lowered[cell] = std::min(lowered[cell], kSure / 2);
             }
         }
     reading.confidence = lowered;

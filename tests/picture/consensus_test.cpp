@@ -97,6 +97,8 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         {"a mistyped digit kept", With(kPuzzle, {{2, '5'}}), 2, 5, 0.3f, -1, 5, false, false},
         // Both read surely: the answer says which of the two was mistyped.
         {"a repeat flagged where it is mistyped", With(kPuzzle, {{2, '5'}}), 2, 5, 1.0f, 0, 5, false, true},
+        // The same with the given read less surely than the mistyped copy.
+        {"a surer mistyped copy flagged", With(kPuzzle, {{2, '5'}}), 0, 5, 0.7f, 2, 5, true, false},
         // The only 7 doubted, on a board with more than one answer: nothing
         // in the picture tells.
         {"a lone digit left doubted", LoneSeven(), 4, 4, 0.3f, -1, 4, false, false},
