@@ -190,11 +190,11 @@ void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs, con
         // does not clearly say otherwise.
         if (settled == 0 && solution) {
             const int answer = (*solution)[i % kSide][i / kSide];
-            // With no sample of the answer's digit, the classifier's own
-            // first choice, or a glyph like the picture's other digits.
+            // With no sample of the answer's digit, a glyph like the
+            // picture's other digits: a blot or a ring is like none.
             const bool digitLike = like[std::size_t(answer)] > kNoSample
                                        ? like[std::size_t(answer)] >= kDigitLike
-                                       : answer == ranked[0] || like[std::size_t(best)] >= kDigitLike;
+                                       : like[std::size_t(best)] >= kDigitLike;
             const int rival = leader(answer);
             const bool contradicted = rival != 0 && like[std::size_t(rival)] >= kAlike &&
                                       like[std::size_t(rival)] - like[std::size_t(answer)] >= kAhead;

@@ -68,21 +68,11 @@ std::string With(std::string digits, std::initializer_list<std::pair<int, char>>
     return digits;
 }
 
-// kPuzzle with every 7 taken away but the one in r1c5: a digit with no other
-// sample, on a board with more than one answer.
-std::string LoneSeven() {
-    std::string digits = kPuzzle;
-    for (int i = 0; i < kCells; ++i)
-        if (digits[std::size_t(i)] == '7' && i != 4) digits[std::size_t(i)] = '0';
-    return digits;
-}
-
-// The solved grid with every 7 taken away but the one in r1c5: a digit with
-// no other sample, on a board with one answer.
-std::string SolvedLoneSeven() {
-    std::string digits = Solved(kPuzzle);
-    for (int i = 0; i < kCells; ++i)
-        if (digits[std::size_t(i)] == '7' && i != 4) digits[std::size_t(i)] = '0';
+// The digits with every 5 taken away but the one in r1c1: a digit with no
+// other sample.
+std::string LoneFive(std::string digits) {
+    for (int i = 1; i < kCells; ++i)
+        if (digits[std::size_t(i)] == '5') digits[std::size_t(i)] = '0';
     return digits;
 }
 
@@ -99,11 +89,11 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         {"a repeat flagged where it is mistyped", With(kPuzzle, {{2, '5'}}), 2, 5, 1.0f, 0, 5, false, true},
         // The same with the given read less surely than the mistyped copy.
         {"a surer mistyped copy flagged", With(kPuzzle, {{2, '5'}}), 0, 5, 0.7f, 2, 5, true, false},
-        // The only 7 doubted, on a board with more than one answer: nothing
-        // in the picture tells.
-        {"a lone digit left doubted", LoneSeven(), 4, 4, 0.3f, -1, 4, false, false},
-        // The only 7 doubted, but the board has one answer.
-        {"a lone digit settled by the answer", SolvedLoneSeven(), 4, 4, 0.3f, -1, 7, true, false},
+        // The only 5 doubted, on a board with more than one answer (r9c8's
+        // 7 taken away too): nothing in the picture tells.
+        {"a lone digit left doubted", With(LoneFive(kPuzzle), {{79, '0'}}), 0, 6, 0.3f, -1, 6, false, false},
+        // The only 5 doubted, but the board has one answer.
+        {"a lone digit settled by the answer", LoneFive(Solved(kPuzzle)), 0, 6, 0.3f, -1, 5, true, false},
     };
     const picture::Samples samples = picture::BuiltInSamples();
     for (const Case& c : cases) {
