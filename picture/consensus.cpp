@@ -77,6 +77,17 @@ std::array<int, kSide> Ranked(const Samples& samples, const cv::Mat& glyph) {
     return ranked;
 }
 
+void Settle(Reading& reading, std::size_t cell, int digit) {
+    reading.digits[cell] = static_cast<std::uint8_t>(digit);
+    reading.confidence[cell] = kSure;
+}
+
+// A doubted glyph and the digits the puzzle's answer may make of it.
+struct Doubt {
+    std::size_t cell;
+    std::vector<int> fits;
+};
+
 // A digit twice in a row, column or box is a misreading of one of the two:
 // the one the puzzle's only answer does not hold is flagged; without an
 // answer to tell, the less sure, or both where they are as sure.
@@ -120,9 +131,10 @@ void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs, con
     // Where the sure digits leave one answer, it says what each cell holds.
     // A digit the user typed wrong is in the picture all the same: the
     // answer only decides among what the glyph may be.
-    const std::optional<puzzle::Board> solution = puzzle::OnlySolution(board);
+    const std::optional<puzzle::Board> sureAnswer = puzzle::OnlySolution(board);
 
     const Reading classified = reading;
+    std::vector<Doubt> doubts;
     for (std::size_t i = 0; i < kCells; ++i) {
         if (shapes[i].empty()) continue;
         // How like the glyph is to each digit's nearest sample of its size.
@@ -177,34 +189,46 @@ void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs, con
                     return false;
             return true;
         };
-        int settled = 0;
         // The picture's own face: a digit with no sample says nothing, so
         // both of the classifier's choices must have samples to be told
         // apart by them.
         const bool comparable = std::all_of(choices.begin(), choices.end(),
                                             [&](int d) { return like[std::size_t(d)] > kNoSample; });
         if (best != 0 && !out[std::size_t(best)] && like[std::size_t(best)] >= kAlike && ahead(best) &&
-            choice(best) && comparable)
-            settled = best;
-        // The puzzle's answer, where it is one of the choices and the face
-        // does not clearly say otherwise.
-        if (settled == 0 && solution) {
-            const int answer = (*solution)[i % kSide][i / kSide];
-            // With no sample of the answer's digit, a glyph like the
-            // picture's other digits: a blot or a ring is like none.
-            const bool digitLike = like[std::size_t(answer)] > kNoSample
-                                       ? like[std::size_t(answer)] >= kDigitLike
-                                       : like[std::size_t(best)] >= kDigitLike;
-            const int rival = leader(answer);
+            choice(best) && comparable) {
+            Settle(reading, i, best);
+            board[i % kSide][i / kSide] = best;
+            continue;
+        }
+        // What the puzzle's answer may make of it: one of the choices, where
+        // the glyph is like the picture's digits (a blot or a ring is like
+        // none) and the face does not clearly say it is another.
+        Doubt doubt{i, {}};
+        for (const int d : choices) {
+            const bool digitLike = like[std::size_t(d)] > kNoSample ? like[std::size_t(d)] >= kDigitLike
+                                                                    : like[std::size_t(best)] >= kDigitLike;
+            const int rival = leader(d);
             const bool contradicted = rival != 0 && like[std::size_t(rival)] >= kAlike &&
-                                      like[std::size_t(rival)] - like[std::size_t(answer)] >= kAhead;
-            if (choice(answer) && digitLike && !contradicted) settled = answer;
+                                      like[std::size_t(rival)] - like[std::size_t(d)] >= kAhead;
+            if (digitLike && !contradicted) doubt.fits.push_back(d);
         }
-        if (settled != 0) {
-            reading.digits[i] = static_cast<std::uint8_t>(settled);
-            reading.confidence[i] = kSure;
-        }
+        doubts.push_back(doubt);
     }
+    // Without an answer from the sure digits alone, the board as read, the
+    // doubted glyphs included, may be a puzzle with one answer: a misread
+    // digit seldom leaves one.
+    std::optional<puzzle::Board> solution = sureAnswer;
+    if (!solution) {
+        for (const Doubt& doubt : doubts)
+            board[doubt.cell % kSide][doubt.cell / kSide] = reading.digits[doubt.cell];
+        solution = puzzle::OnlySolution(board);
+    }
+    if (solution)
+        for (const Doubt& doubt : doubts) {
+            const int answer = (*solution)[doubt.cell % kSide][doubt.cell / kSide];
+            if (std::find(doubt.fits.begin(), doubt.fits.end(), answer) != doubt.fits.end())
+                Settle(reading, doubt.cell, answer);
+        }
     FlagRepeats(reading, solution);
 }
 

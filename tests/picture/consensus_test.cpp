@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "picture/classifier.h"
@@ -60,6 +61,9 @@ struct Case {
     int expected;      // the digit read in the end
     bool sure;         // whether cell ends sure
     bool otherSure;
+    // How many answers the board shown has without the cell, where the case
+    // depends on it.
+    std::optional<puzzle::Solutions> without = std::nullopt;
 };
 
 // The puzzle with cells changed: (cell, digit) pairs.
@@ -91,15 +95,21 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         {"a surer mistyped copy flagged", With(kPuzzle, {{2, '5'}}), 0, 5, 0.7f, 2, 5, true, false},
         // The only 5 doubted, on a board with more than one answer (r9c8's
         // 7 taken away too): nothing in the picture tells.
-        {"a lone digit left doubted", With(LoneFive(kPuzzle), {{79, '0'}}), 0, 6, 0.3f, -1, 6, false, false},
+        {"a lone digit left doubted", With(LoneFive(kPuzzle), {{79, '0'}}), 0, 6, 0.3f, -1, 6, false, false,
+         puzzle::Solutions::Many},
+        // The only 5 doubted, read right, and needed for the one answer the
+        // board as read has (r4c1's 8 taken away too).
+        {"a lone digit confirmed by the board as read", With(LoneFive(kPuzzle), {{27, '0'}}), 0, 5, 0.3f, -1,
+         5, true, false, puzzle::Solutions::Many},
         // The only 5 doubted, but the board has one answer.
-        {"a lone digit settled by the answer", LoneFive(Solved(kPuzzle)), 0, 6, 0.3f, -1, 5, true, false},
+        {"a lone digit settled by the answer", LoneFive(Solved(kPuzzle)), 0, 6, 0.3f, -1, 5, true, false,
+         puzzle::Solutions::One},
     };
     const picture::Samples samples = picture::BuiltInSamples();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "a lone digit left doubted") {
-            ASSERT_EQ(puzzle::CountSolutions(BoardOf(c.shown)), puzzle::Solutions::Many);
+        if (c.without) {
+            ASSERT_EQ(puzzle::CountSolutions(BoardOf(With(c.shown, {{c.cell, '0'}}))), *c.without);
         }
         picture::Reading reading;
         reading.outcome = picture::Outcome::Read;
