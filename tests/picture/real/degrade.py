@@ -50,6 +50,28 @@ def scan(page, seed, turn=0.8, blur=0.7, noise=5, contrast=1.0, brightness=0, pa
     return image
 
 
+def fax(page, seed, turn=0.5, noise=8, speckles=0, stretch=1.0, width=1700):
+    """A page sent by fax: fed in slightly turned, each dot black or white,
+    the rows `stretch` times as far apart as the dots in a row, shown again
+    at the dots' own spacing by repeating each row. `page` is scanned at the
+    fax's resolution; it is scaled down only if wider than `width`."""
+    rng = _rng(seed)
+    h, w = page.shape[:2]
+    grey = cv2.cvtColor(page, cv2.COLOR_BGR2GRAY)
+    matrix = cv2.getRotationMatrix2D((w / 2, h / 2), turn, 1.0)
+    grey = cv2.warpAffine(grey, matrix, (w, h), flags=cv2.INTER_LINEAR, borderValue=255)
+    if w > width:
+        grey = cv2.resize(grey, (width, int(h * width / w)), interpolation=cv2.INTER_AREA)
+        h, w = grey.shape
+    grey = _noise(grey, noise, rng)
+    for _ in range(speckles):
+        cv2.circle(grey, (int(rng.integers(w)), int(rng.integers(h))), int(rng.integers(1, 3)), 0, -1)
+    _, dots = cv2.threshold(grey, 140, 255, cv2.THRESH_BINARY)
+    if stretch > 1.05:
+        dots = cv2.resize(dots, (w, int(round(h * stretch))), interpolation=cv2.INTER_NEAREST)
+    return dots
+
+
 def screen_pixels(screenshot, factor=4, leak=0.55, gap=0.7):
     """A screenshot as the screen shows it to a camera close up: each pixel
     three stripes of red, green and blue, each leaking some light into the
