@@ -215,7 +215,7 @@ def prints():
         fax=True, dpi=(204, 98), turn=-0.5, noise=8)
     yield 'latex-table-slanted', lambda p, w: tabular(p, w, face=r'\slshape\huge', cell='1cm', rule='0.6pt'), dict(
         turn=0.4, blur=1.1, noise=7, contrast=1.3, brightness=-30, grey=True, width=620)
-    yield 'web-dashed-fax', lambda p, w: chromium(printed_page("'Nimbus Sans Narrow'", p, inner='dashed', outer=2.5),
+    yield 'web-dashed-fax', lambda p, w: chromium(printed_page("'DejaVu Sans Condensed'", p, inner='dashed', outer=2.5),
                                                   w), dict(fax=True, dpi=(204, 98), turn=1.6, noise=12)
 
 
