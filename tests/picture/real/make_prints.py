@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Printed puzzles scanned back: pages typeset with LaTeX's sudoku package,
-printed by sgt-puzzles' solo and by Chromium from web pages, rasterised with
-pdftoppm and degraded as a scanner or a copier does it. A print shows the
-givens only.
+"""Printed puzzles scanned back: pages typeset with LaTeX's sudoku package
+and as LaTeX tables, set by groff's tbl, printed by sgt-puzzles' solo, by
+Chromium from web pages and by LibreOffice Calc from a spreadsheet,
+rasterised with pdftoppm and degraded as a scanner or a copier does it, or
+sent by fax. A print shows the givens only.
 
 usage: make_prints.py [NAME...]   (all the prints, or those named)
 Needs: texlive-games, texlive-latex-base, ghostscript, sgt-puzzles, chromium,
-poppler-utils, groff-base, python3-opencv, and the fonts of make_pages.py."""
+poppler-utils, groff-base, libreoffice-calc-nogui, python3-opencv, and the
+fonts of make_pages.py."""
 import os
 import subprocess
 import sys
@@ -109,6 +111,57 @@ def groff(puzzle, work, family='T', size=22, width='0.36i'):
     with open(os.path.join(work, 'p.ps'), 'w') as f:
         subprocess.run(['groff', '-t', '-Tps', '-P-pa4', source], stdout=f, check=True)
     subprocess.run(['ps2pdf', '-sPAPERSIZE=a4', 'p.ps', 'p.pdf'], cwd=work, check=True)
+    return os.path.join(work, 'p.pdf')
+
+
+FODS = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+<style:style style:name="co" style:family="table-column"><style:table-column-properties style:column-width="%(cell)s"/></style:style>
+<style:style style:name="ro" style:family="table-row"><style:table-row-properties style:row-height="%(cell)s"/></style:style>
+<style:style style:name="title" style:family="table-cell"><style:text-properties fo:font-size="14pt" fo:font-weight="bold" style:font-name="%(face)s"/></style:style>
+%(styles)s
+</office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="Sudoku">
+<table:table-column table:style-name="co" table:number-columns-repeated="9"/>
+<table:table-row><table:table-cell table:style-name="title" office:value-type="string"><text:p>%(title)s</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell/></table:table-row>
+%(rows)s
+</table:table></office:spreadsheet></office:body></office:document>
+"""
+
+
+def calc(puzzle, work, face='Liberation Sans', size='20pt', cell='1.3cm', thin='0.5pt', thick='2.2pt',
+         title='Sudoku from the club\'s spreadsheet'):
+    """A puzzle typed into a spreadsheet, each cell framed, the boxes framed
+    thicker, printed by LibreOffice Calc."""
+    styles, rows = {}, []
+    for r in range(9):
+        cells = []
+        for c in range(9):
+            edges = tuple(thick if k else thin for k in (r % 3 == 0, c % 3 == 2, r % 3 == 2, c % 3 == 0))
+            name = styles.setdefault(edges, 'c%d' % len(styles))
+            digit = puzzle[r * 9 + c]
+            cells.append('<table:table-cell table:style-name="%s"%s>%s</table:table-cell>'
+                         % (name, ' office:value-type="float" office:value="%s"' % digit if digit != '0' else '',
+                            '<text:p>%s</text:p>' % digit if digit != '0' else ''))
+        rows.append('<table:table-row table:style-name="ro">%s</table:table-row>' % ''.join(cells))
+    style_xml = ''.join(
+        '<style:style style:name="%s" style:family="table-cell"><style:table-cell-properties fo:border-top="%s solid '
+        '#000000" fo:border-right="%s solid #000000" fo:border-bottom="%s solid #000000" fo:border-left="%s solid '
+        '#000000" style:vertical-align="middle"/><style:paragraph-properties fo:text-align="center"/>'
+        '<style:text-properties fo:font-size="%s" style:font-name="%s"/></style:style>'
+        % ((name,) + edges + (size, face)) for edges, name in styles.items())
+    with open(os.path.join(work, 'p.fods'), 'w') as f:
+        f.write(FODS % {'cell': cell, 'face': face, 'styles': style_xml, 'rows': '\n'.join(rows), 'title': title})
+    subprocess.run(['soffice', '-env:UserInstallation=file://' + os.path.join(work, 'profile'), '--headless',
+                    '--convert-to', 'pdf', '--outdir', work, os.path.join(work, 'p.fods')],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     return os.path.join(work, 'p.pdf')
 
 
@@ -217,6 +270,9 @@ def prints():
         turn=0.4, blur=1.1, noise=7, contrast=1.3, brightness=-30, grey=True, width=620)
     yield 'web-dashed-fax', lambda p, w: chromium(printed_page("'DejaVu Sans Condensed'", p, inner='dashed', outer=2.5),
                                                   w), dict(fax=True, dpi=(204, 98), turn=1.6, noise=12)
+    yield 'calc-liberation', lambda p, w: calc(p, w), dict(turn=-0.9, blur=0.9, noise=6, paper=(236, 244, 250))
+    yield 'calc-dejavu-serif-fax', lambda p, w: calc(p, w, face='DejaVu Serif', size='18pt', cell='1.1cm'), dict(
+        fax=True, dpi=(204, 98), turn=0.8, noise=10, speckles=20)
 
 
 def made(names=None):

@@ -104,6 +104,17 @@ def conflict(puzzle, filled):
     raise ValueError('the board is full')
 
 
+# Colours a player gives sgt-puzzles' games in the environment, as rrggbb:
+# 0 the background, 2 the rules, 3 the givens, 4 the digits typed, 5 the
+# cursor's cell.
+COLOURS = {
+    'solo-dark-colours': {'SOLO_COLOUR_0': '1e1e2e', 'SOLO_COLOUR_2': '7f849c', 'SOLO_COLOUR_3': 'cdd6f4',
+                          'SOLO_COLOUR_4': '89b4fa', 'SOLO_COLOUR_5': '45475a'},
+    'solo-sepia': {'SOLO_COLOUR_0': 'f4ecd8', 'SOLO_COLOUR_2': '5b4636', 'SOLO_COLOUR_3': '3b2f2f',
+                   'SOLO_COLOUR_4': 'a0522d', 'SOLO_COLOUR_5': 'e0c9a6'},
+}
+
+
 def make_solo():
     shots = [
         # name, set, typed, window size or 'fill', a wrong digit, margin
@@ -117,6 +128,9 @@ def make_solo():
         # A tall narrow window, and GTK's scale 2 of a HiDPI screen.
         ('solo-narrow', 'qqwing-simple', 9, (330, 620), False, 0),
         ('solo-scale2', 'qqwing-expert', 11, None, False, 0),
+        # Colours of the player's own choice (see COLOURS).
+        ('solo-dark-colours', 'top95', 10, (520, 560), False, 0),
+        ('solo-sepia', 'qqwing-intermediate', 13, None, False, 0),
     ]
     for n, (name, source, count, size, wrong, margin) in enumerate(shots):
         if not wanted(name):
@@ -125,7 +139,7 @@ def make_solo():
         filled = common.typed(puzzle, count, seed=n)
         solo(name, puzzle, filled, size=None if size == 'fill' else size, fill=size == 'fill',
              wrong=conflict(puzzle, filled) if wrong else None, select=first_empty(puzzle, filled), margin=margin,
-             env={'GDK_SCALE': '2'} if name.endswith('scale2') else None)
+             env={'GDK_SCALE': '2'} if name.endswith('scale2') else COLOURS.get(name))
     for n, (name, size) in enumerate((('solo-pencil', None), ('solo-pencil-small', (300, 340)))):
         if not wanted(name):
             continue
