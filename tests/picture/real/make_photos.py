@@ -49,6 +49,9 @@ PHOTOS = [
     ('print-latex-dim', 'print:latex-cm', dict(tilt=0.12, turn=3, noise=24, light=0.25, cast=(0.55, 0.6, 0.65))),
     ('page-newspaper-curling', 'page:newspaper', dict(tilt=0.15, turn=-5, curl=0.4, hand=0.45, fill=0.9)),
     ('screen-canvas-wide-lens', 'page:canvas-grid', dict(screen=True, tilt=0.08, turn=2, lens=0.1, blur=1.0)),
+    ('print-calc-phone', 'print:calc-liberation', dict(tilt=0.25, turn=-7, size=(640, 480), fill=0.95, blur=0.8)),
+    ('page-hand-lettered-printed', 'page:hand-lettered', dict(tilt=0.14, turn=12, curl=0.35, hand=0.5,
+                                                              light=0.45)),
 ]
 
 

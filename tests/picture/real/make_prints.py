@@ -125,9 +125,12 @@ FODS = """<?xml version="1.0" encoding="UTF-8"?>
 <style:style style:name="co" style:family="table-column"><style:table-column-properties style:column-width="%(cell)s"/></style:style>
 <style:style style:name="ro" style:family="table-row"><style:table-row-properties style:row-height="%(cell)s"/></style:style>
 <style:style style:name="title" style:family="table-cell"><style:text-properties fo:font-size="14pt" fo:font-weight="bold" style:font-name="%(face)s"/></style:style>
+<style:style style:name="ta" style:family="table" style:master-page-name="Plain"/>
+<style:page-layout style:name="pl"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/></style:page-layout>
 %(styles)s
 </office:automatic-styles>
-<office:body><office:spreadsheet><table:table table:name="Sudoku">
+<office:master-styles><style:master-page style:name="Plain" style:page-layout-name="pl"/></office:master-styles>
+<office:body><office:spreadsheet><table:table table:name="Sudoku" table:style-name="ta">
 <table:table-column table:style-name="co" table:number-columns-repeated="9"/>
 <table:table-row><table:table-cell table:style-name="title" office:value-type="string"><text:p>%(title)s</text:p></table:table-cell></table:table-row>
 <table:table-row><table:table-cell/></table:table-row>
@@ -139,7 +142,7 @@ FODS = """<?xml version="1.0" encoding="UTF-8"?>
 def calc(puzzle, work, face='Liberation Sans', size='20pt', cell='1.3cm', thin='0.5pt', thick='2.2pt',
          title='Sudoku from the club\'s spreadsheet'):
     """A puzzle typed into a spreadsheet, each cell framed, the boxes framed
-    thicker, printed by LibreOffice Calc."""
+    thicker, printed by LibreOffice Calc on a page with no header or footer."""
     styles, rows = {}, []
     for r in range(9):
         cells = []
