@@ -32,7 +32,7 @@ cv::Mat Rows(const Samples& samples, int from, int length) {
 
 // The squared distance of a feature to every sample, the samples measured in
 // parts side by side: OpenCV measures between bytes a value at a time.
-cv::Mat Distances(const cv::Mat& feature, const cv::Mat& rows) {
+cv::Mat DistancesTo(const cv::Mat& feature, const cv::Mat& rows) {
     constexpr int kParts = 8;
     cv::Mat distances(1, rows.rows, CV_32S);
     cv::parallel_for_(cv::Range(0, kParts), [&](const cv::Range& parts) {
@@ -52,7 +52,7 @@ int DigitOf(const Samples& samples, int sample) {
 
 std::pair<int, float> Nearest(const Samples& samples, const cv::Mat& rows, const cv::Mat& feature,
                               float far) {
-    const cv::Mat distances = Distances(feature, rows);
+    const cv::Mat distances = DistancesTo(feature, rows);
     const int* distance = distances.ptr<int>(0);
     // The nearest first; of samples as near, the later.
     std::vector<int> nearest(std::size_t(rows.rows));
@@ -109,24 +109,21 @@ std::pair<int, float> DigitClassifier::Classify(const cv::Mat& glyph) const {
     return {surer.first, std::min(surer.second, kSure / 2)};
 }
 
-DigitDistances NearestOfEachDigit(const Samples& samples, const cv::Mat& glyph) {
-    const auto feature = FeatureOf(glyph);
-    // Headers over the built-in records: nothing is copied.
-    const cv::Mat records(samples.count, Samples::kRecord, CV_8U, const_cast<std::uint8_t*>(samples.data));
-    auto nearest = [&](int from, int length) {
-        const cv::Mat own(1, length, CV_8U, const_cast<std::uint8_t*>(feature.data() + from));
-        cv::Mat distances;
-        cv::batchDistance(own, records.colRange(1 + from, 1 + from + length), distances, CV_32S,
-                          cv::noArray(), cv::NORM_L2SQR);
+DigitClassifier::Distances DigitClassifier::NearestOfEachDigit(const cv::Mat& glyph) const {
+    auto feature = FeatureOf(glyph);
+    auto nearest = [&](const cv::Mat& rows, int from, int length) {
+        const cv::Mat own(1, length, CV_8U, feature.data() + from);
+        const cv::Mat distances = DistancesTo(own, rows);
+        const int* distance = distances.ptr<int>(0);
         std::array<float, kSide + 1> least;
         least.fill(1e30f);
-        for (int i = 0; i < samples.count; ++i) {
-            float& digit = least[std::size_t(records.at<std::uint8_t>(i, 0))];
-            digit = std::min(digit, float(distances.at<int>(0, i)) / (255.0f * 255.0f));
+        for (int i = 0; i < rows.rows; ++i) {
+            float& digit = least[std::size_t(DigitOf(samples_, i))];
+            digit = std::min(digit, float(distance[i]) / kByteScale);
         }
         return least;
     };
-    return {nearest(0, kPixelLength), nearest(kPixelLength, kHogLength)};
+    return {nearest(pixels_, 0, kPixelLength), nearest(strokes_, kPixelLength, kHogLength)};
 }
 
 }  // namespace picture

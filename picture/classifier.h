@@ -38,19 +38,20 @@ public:
     };
     Both ClassifyBoth(const cv::Mat& glyph) const;
 
+    // How far each digit's nearest sample is from a glyph, in each
+    // description: squared distances over the features scaled to 0..1,
+    // indexed by the digit (0 unused). A ranking of all nine digits where
+    // Classify gives only one.
+    struct Distances {
+        std::array<float, kSide + 1> pixels{}, strokes{};
+    };
+    Distances NearestOfEachDigit(const cv::Mat& glyph) const;
+
 private:
     // The samples' two descriptions, each a row a sample, where the build
     // put them.
     Samples samples_;
     cv::Mat pixels_, strokes_;
 };
-
-// How far each digit's nearest sample is from a glyph, in each description:
-// squared distances over the features scaled to 0..1, indexed by the digit
-// (0 unused). A ranking of all nine digits where Classify gives only one.
-struct DigitDistances {
-    std::array<float, kSide + 1> pixels{}, strokes{};
-};
-DigitDistances NearestOfEachDigit(const Samples& samples, const cv::Mat& glyph);
 
 }  // namespace picture

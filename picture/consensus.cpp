@@ -61,8 +61,8 @@ bool Peers(std::size_t a, std::size_t b) {
 // The digits in the order the classifier ranks them for a glyph: by each
 // description's distance to the digit's nearest sample, relative to the
 // nearest of all.
-std::array<int, kSide> Ranked(const Samples& samples, const cv::Mat& glyph) {
-    const DigitDistances distances = NearestOfEachDigit(samples, glyph);
+std::array<int, kSide> Ranked(const DigitClassifier& classifier, const cv::Mat& glyph) {
+    const DigitClassifier::Distances distances = classifier.NearestOfEachDigit(glyph);
     const float pixels =
         std::max(1e-3f, *std::min_element(distances.pixels.begin() + 1, distances.pixels.end()));
     const float strokes =
@@ -110,7 +110,8 @@ void FlagRepeats(Reading& reading, const std::optional<puzzle::Board>& solution)
 
 }  // namespace
 
-void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs, const Samples& samples) {
+void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs,
+                const DigitClassifier& classifier) {
     std::array<cv::Mat, kCells> shapes;
     std::array<bool, kCells> sure{};
     for (std::size_t i = 0; i < kCells; ++i) {
@@ -175,7 +176,7 @@ void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs, con
         // what it shows may be a repeat, a digit the user typed wrong, which
         // the reading must keep.
         if (best != 0 && out[std::size_t(best)] && like[std::size_t(best)] >= kAlike) continue;
-        const std::array<int, kSide> ranked = Ranked(samples, glyphs[i]);
+        const std::array<int, kSide> ranked = Ranked(classifier, glyphs[i]);
         if (out[std::size_t(ranked[0])]) continue;
         std::vector<int> choices;
         for (const int d : ranked)

@@ -17,6 +17,7 @@ namespace picture {
 // row, column or box. glyphs holds each cell's glyph as the reading took it,
 // empty where it took none; the reading holds the classifier's digits and how
 // sure it was of each.
-void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs, const Samples& samples);
+void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs,
+                const DigitClassifier& classifier);
 
 }  // namespace picture

@@ -23,8 +23,7 @@ Reading ReadPicture(const Pixels& pixels) {
     cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
     const std::optional<Grid> grid = FindGrid(grey, colour);
     if (!grid) return reading;
-    const Samples samples = BuiltInSamples();
-    static const DigitClassifier classifier(samples);
+    static const DigitClassifier classifier(BuiltInSamples());
     const cv::Mat ink = StraightInk(grey, *grid);
     std::array<CellContent, kCells> contents;
     std::vector<int> heights;
@@ -60,7 +59,7 @@ Reading ReadPicture(const Pixels& pixels) {
         glyphs[i] = content.glyph;
         ++digits;
     }
-    Reconsider(reading, glyphs, samples);
+    Reconsider(reading, glyphs, classifier);
     // A grid without a digit in it is no puzzle.
     if (digits > 0) reading.outcome = Outcome::Read;
     return reading;

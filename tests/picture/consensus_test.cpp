@@ -105,7 +105,7 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         {"a lone digit settled by the answer", LoneFive(Solved(kPuzzle)), 0, 6, 0.3f, -1, 5, true, false,
          puzzle::Solutions::One},
     };
-    const picture::Samples samples = picture::BuiltInSamples();
+    const picture::DigitClassifier classifier(picture::BuiltInSamples());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.without) {
@@ -124,7 +124,7 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         }
         reading.digits[std::size_t(c.cell)] = static_cast<std::uint8_t>(c.readAs);
         reading.confidence[std::size_t(c.cell)] = c.confidence;
-        picture::Reconsider(reading, glyphs, samples);
+        picture::Reconsider(reading, glyphs, classifier);
         EXPECT_EQ(reading.digits[std::size_t(c.cell)], c.expected);
         EXPECT_EQ(reading.confidence[std::size_t(c.cell)] >= kSure, c.sure);
         if (c.other >= 0) {
