@@ -29,7 +29,7 @@ install_missing() {
 # OpenCV and trained on the digits of the fonts listed; Qt reads WebP and TIFF
 # pictures with the image format plugins.
 PROGRAM_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
-    fonts-ipafont-gothic libopencv-core-dev libopencv-imgproc-dev libopencv-ml-dev qt6-image-formats-plugins
+    fonts-ipafont-gothic libopencv-core-dev libopencv-imgproc-dev qt6-image-formats-plugins
     fonts-dejavu-core fonts-liberation fonts-ipafont-mincho fonts-noto-cjk
     fonts-dejavu-extra fonts-urw-base35 fonts-freefont-ttf fonts-open-sans fonts-cantarell fonts-inconsolata)
 
