@@ -9,6 +9,8 @@ namespace picture {
 
 namespace {
 
+using Corners = std::array<cv::Point2f, 4>;
+
 int Odd(int n) { return n | 1; }
 
 // The corners of a convex quadrilateral, clockwise from the top left.
@@ -62,6 +64,48 @@ bool RuledInNine(const cv::Mat& ink, double least = 0.8) {
         for (int i = 0; i < kSide; ++i)
             if (Coverage(ink, i * kCell + kCell / 2, 1, vertical) > 0.85) return false;
     }
+    return true;
+}
+
+// Whether the straightened square's ink is ruled in boxes of three, with the
+// rules between cells fainter: broken, as a photo of a screen or a small
+// window's textured tiles show them, but still each far above the cells
+// either side of it, which no text or picture between the boxes is. One
+// rule each way may be missing, under a highlighted row or column.
+bool RuledInBoxes(const cv::Mat& ink) {
+    constexpr int kCell = 32;
+    if (cv::countNonZero(ink) > 0.35 * ink.total()) return false;
+    for (const bool vertical : {true, false}) {
+        std::array<double, kSide> middles;
+        for (int i = 0; i < kSide; ++i) {
+            middles[std::size_t(i)] = Coverage(ink, i * kCell + kCell / 2, 1, vertical);
+            if (middles[std::size_t(i)] > 0.3) return false;
+        }
+        double thin = 0;
+        int missing = 0;
+        for (int i = 1; i < kSide; ++i) {
+            const double line = Coverage(ink, i * kCell, i % 3 ? 3 : 5, vertical);
+            if (i % 3 == 0) {
+                if (line < 0.8) return false;
+                continue;
+            }
+            thin += line;
+            if (line < 0.3 || line < 2 * std::max(middles[std::size_t(i - 1)], middles[std::size_t(i)]))
+                ++missing;
+        }
+        if (missing > 1 || thin / 6 < 0.55) return false;
+    }
+    return true;
+}
+
+// Whether the straightened square's rules between boxes show in full, and
+// not much else does.
+bool BoxRulesShow(const cv::Mat& ink) {
+    constexpr int kCell = 32;
+    if (cv::countNonZero(ink) > 0.35 * ink.total()) return false;
+    for (const bool vertical : {true, false})
+        for (const int i : {3, 6})
+            if (Coverage(ink, i * kCell, 5, vertical) < 0.9) return false;
     return true;
 }
 
@@ -181,6 +225,59 @@ cv::Mat StraightRules(const cv::Mat& grey, const std::array<cv::Point2f, 4>& cor
     for (std::size_t i = 0; i < 4; ++i) moved[i] = corners[i] - cv::Point2f(box.tl());
     const cv::Mat straight = Warp(part, moved, kSquare);
     return faint ? RulesOf(straight, light, kSquare / 12, 4) : RulesOf(straight, light, kSquare / 6);
+}
+
+// The corners moved onto the rules themselves, where a shape found from its
+// outline is a few pixels off the grid, as its boxes' hulls or a frame
+// around it are: the square a little larger than the shape is straightened,
+// each rule's place is taken where most of it shows near where it should
+// be, and the ten places each way are fitted with a line, which skips a
+// rule that is missing or doubled either side of a gap between boxes.
+std::optional<Corners> OnTheRules(const cv::Mat& grey, const Corners& corners, double area, bool light) {
+    constexpr int kSquare = 32 * kSide;
+    constexpr float kMargin = 16;
+    constexpr float kScale = kSquare / (kSquare + 2 * kMargin);
+    const Corners square{cv::Point2f(0, 0), cv::Point2f(float(kSquare), 0),
+                         cv::Point2f(float(kSquare), float(kSquare)), cv::Point2f(0, float(kSquare))};
+    const cv::Mat inverse = cv::getPerspectiveTransform(square.data(), corners.data());
+    std::vector<cv::Point2f> wider{cv::Point2f(-kMargin, -kMargin), cv::Point2f(kSquare + kMargin, -kMargin),
+                                   cv::Point2f(kSquare + kMargin, kSquare + kMargin),
+                                   cv::Point2f(-kMargin, kSquare + kMargin)};
+    cv::perspectiveTransform(wider, wider, inverse);
+    Corners outer;
+    std::copy(wider.begin(), wider.end(), outer.begin());
+    const cv::Mat rules = StraightRules(grey, outer, area / (kScale * kScale), light, false);
+    std::array<std::array<float, 2>, 2> lines{};  // each way: the first rule's place and the pitch
+    for (const bool vertical : {true, false}) {
+        cv::Mat profile;
+        cv::reduce(rules, profile, vertical ? 0 : 1, cv::REDUCE_AVG, CV_32F);
+        profile = profile.reshape(1, 1);
+        std::vector<cv::Point2f> places;
+        for (int i = 0; i <= kSide; ++i) {
+            const float expected = (kMargin + 32.0f * float(i)) * kScale;
+            const int from = std::max(0, int(expected - 8)), to = std::min(kSquare, int(expected + 9));
+            double most = 0;
+            cv::Point at;
+            cv::minMaxLoc(profile.colRange(from, to), nullptr, &most, nullptr, &at);
+            if (most >= 0.5 * 255) places.emplace_back(float(i), float(from + at.x));
+        }
+        if (places.size() < 6) return std::nullopt;
+        cv::Vec4f fitted;
+        cv::fitLine(places, fitted, cv::DIST_HUBER, 0, 0.01, 0.01);
+        const float pitch = fitted[1] / fitted[0];
+        lines[vertical] = {fitted[3] - pitch * fitted[2], pitch};
+    }
+    const float left = lines[1][0], right = lines[1][0] + kSide * lines[1][1];
+    const float top = lines[0][0], bottom = lines[0][0] + kSide * lines[0][1];
+    std::vector<cv::Point2f> moved{cv::Point2f(left, top), cv::Point2f(right, top),
+                                   cv::Point2f(right, bottom), cv::Point2f(left, bottom)};
+    const Corners straight{cv::Point2f(0, 0), cv::Point2f(float(kSquare), 0),
+                           cv::Point2f(float(kSquare), float(kSquare)), cv::Point2f(0, float(kSquare))};
+    cv::perspectiveTransform(moved, moved, cv::getPerspectiveTransform(straight.data(), outer.data()));
+    Corners refined;
+    std::copy(moved.begin(), moved.end(), refined.begin());
+    if (SideRatio(refined) < 0.6) return std::nullopt;
+    return refined;
 }
 
 // Groups positions lying within `near` of the one before into runs: the
@@ -349,9 +446,77 @@ cv::Mat InkOf(const cv::Mat& grey, bool lightInk, int block) {
     return ink;
 }
 
-std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
-    // A grid of nine cells of ten pixels is the smallest worth reading.
-    constexpr int kSmallest = 90;
+namespace {
+
+// A grid of nine cells of ten pixels is the smallest worth reading.
+constexpr int kSmallest = 90;
+
+// Whether two quadrilaterals' corners lie within `near` of each other.
+bool Alike(const Corners& a, const Corners& b, double near) {
+    for (std::size_t k = 0; k < 4; ++k)
+        if (cv::norm(a[k] - b[k]) > near) return false;
+    return true;
+}
+
+// Nine boxes of one size standing three by three, a gap between them
+// allowed: a grid whose boxes have frames of their own, where the picture
+// does not join them into one shape. Gives the outer corners of each such
+// nine.
+std::vector<Corners> BoxesInThree(const std::vector<Corners>& boxes) {
+    std::vector<cv::Point2f> centres(boxes.size());
+    std::vector<double> areas(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        centres[i] = (boxes[i][0] + boxes[i][1] + boxes[i][2] + boxes[i][3]) * 0.25f;
+        const std::vector<cv::Point2f> quad(boxes[i].begin(), boxes[i].end());
+        areas[i] = cv::contourArea(quad);
+    }
+    std::vector<Corners> grids;
+    for (std::size_t middle = 0; middle < boxes.size(); ++middle) {
+        const Corners& m = boxes[middle];
+        const cv::Point2f across = ((m[1] - m[0]) + (m[2] - m[3])) * 0.5f;
+        const cv::Point2f down = ((m[3] - m[0]) + (m[2] - m[1])) * 0.5f;
+        // The box whose centre lies nearest to `at`, as like the middle one
+        // in size, within `near`.
+        auto boxAt = [&](cv::Point2f at, double near) -> std::optional<std::size_t> {
+            std::optional<std::size_t> found;
+            double best = near;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (std::abs(areas[i] - areas[middle]) > 0.35 * areas[middle]) continue;
+                const double d = cv::norm(centres[i] - at);
+                if (d < best) {
+                    best = d;
+                    found = i;
+                }
+            }
+            return found;
+        };
+        // The pitch from the neighbours right and below: a box's side and
+        // the gap, of up to a third of it.
+        const double side = std::sqrt(areas[middle]);
+        const auto right = boxAt(centres[middle] + across * 1.15f, 0.2 * side);
+        const auto below = boxAt(centres[middle] + down * 1.15f, 0.2 * side);
+        if (!right || !below) continue;
+        const cv::Point2f pitchAcross = centres[*right] - centres[middle];
+        const cv::Point2f pitchDown = centres[*below] - centres[middle];
+        std::array<std::size_t, 9> nine{};
+        bool all = true;
+        for (int b = -1; b <= 1 && all; ++b)
+            for (int a = -1; a <= 1 && all; ++a) {
+                const auto box =
+                    boxAt(centres[middle] + pitchAcross * float(a) + pitchDown * float(b), 0.15 * side);
+                all = box.has_value();
+                if (all) nine[std::size_t((b + 1) * 3 + a + 1)] = *box;
+            }
+        if (!all) continue;
+        grids.push_back({boxes[nine[0]][0], boxes[nine[2]][1], boxes[nine[8]][2], boxes[nine[6]][3]});
+    }
+    return grids;
+}
+
+// The grid as the picture shows it. The largest outlines that are not a
+// grid, as a page's or a window's, are kept in `outlines` where it is given.
+std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
+                                    std::vector<Corners>* outlines) {
     if (grey.cols < kSmallest || grey.rows < kSmallest) return std::nullopt;
     const int block = Odd(std::max(11, std::min(grey.cols, grey.rows) / 60));
     struct Candidate {
@@ -362,23 +527,31 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
     };
     std::array<cv::Mat, 2> rulesOf;
     std::vector<Candidate> candidates;
+    std::array<std::vector<Corners>, 2> boxes;
     auto addCandidates = [&](const cv::Mat& ink, bool lightInk, bool rules) {
         std::vector<std::vector<cv::Point>> contours;
         cv::findContours(ink, contours, rules ? cv::RETR_EXTERNAL : cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
         for (const auto& contour : contours) {
+            // A grid's box is a third of the smallest grid.
             const cv::Rect box = cv::boundingRect(contour);
-            if (box.width < kSmallest || box.height < kSmallest) continue;
+            if (box.width < kSmallest / 3 || box.height < kSmallest / 3) continue;
             // The hull closes a grid without an outer line as well as one with.
             std::vector<cv::Point> hull;
             cv::convexHull(contour, hull);
             const double area = cv::contourArea(hull);
-            if (area < kSmallest * kSmallest) continue;
+            if (area < kSmallest * kSmallest / 9) continue;
             const std::optional<std::vector<cv::Point>> quad = QuadOf(hull, area);
             if (!quad) continue;
             const auto corners = Clockwise(*quad);
             // A square seen at a slant of up to about 30 degrees.
             if (SideRatio(corners) < 0.6) continue;
-            candidates.push_back({corners, area, lightInk, rules});
+            std::vector<Corners>& like = boxes[lightInk];
+            const double near = 0.05 * std::sqrt(area);
+            if (std::none_of(like.begin(), like.end(),
+                             [&](const Corners& o) { return Alike(o, corners, near); }))
+                like.push_back(corners);
+            if (box.width >= kSmallest && box.height >= kSmallest && area >= kSmallest * kSmallest)
+                candidates.push_back({corners, area, lightInk, rules});
         }
     };
     // Once as drawn, and once with gaps of a pixel or two closed: the thin
@@ -411,17 +584,39 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
                          cv::getStructuringElement(cv::MORPH_RECT, cv::Size(bridge, bridge)));
         addCandidates(bridged, lightInk, true);
     }
+    for (const bool lightInk : {false, true})
+        for (const Corners& corners : BoxesInThree(boxes[lightInk])) {
+            const std::vector<cv::Point2f> quad(corners.begin(), corners.end());
+            if (SideRatio(corners) >= 0.6 && cv::isContourConvex(quad))
+                candidates.push_back({corners, cv::contourArea(quad), lightInk, false});
+        }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    if (outlines) {
+        // A few, each other than the ones before and smaller than the whole
+        // picture, which is no outline.
+        constexpr std::size_t kOutlines = 2;
+        const double whole = double(grey.total());
+        for (const Candidate& c : candidates) {
+            if (outlines->size() == kOutlines) break;
+            if (c.rules || c.area > 0.9 * whole) continue;
+            const double near = 0.05 * std::sqrt(c.area);
+            const bool seen = std::any_of(outlines->begin(), outlines->end(),
+                                          [&](const Corners& o) { return Alike(o, c.corners, near); });
+            if (!seen) outlines->push_back(c.corners);
+        }
+    }
     // Of the shapes ruled in nine, near the size of the largest, the one
     // whose rules lie closest to its ninths: a frame around the grid, or a
     // grid found with its rules' thickness, is a few pixels off.
     constexpr int kTried = 40;
+    int moves = 3;
     std::optional<Grid> best;
     double bestFit = -1, largest = 0;
     for (std::size_t i = 0; i < candidates.size() && i < kTried; ++i) {
         const Candidate& c = candidates[i];
         if (c.area < 0.7 * largest) break;
+        Corners corners = c.corners;
         cv::Mat ink;
         if (c.rules) {
             // Thickened as much as the straightening shrinks it, so that no
@@ -436,25 +631,67 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
             ink = InkOf(Warp(grey, c.corners, 32 * kSide), c.lightInk, Odd(16));
         // Where the ink does not show the rules, as in a photo where thin
         // faint lines blur, the runs in the straightened picture may.
-        if (!RuledInNine(ink)) {
-            ink = StraightRules(grey, c.corners, c.area, c.lightInk, false);
+        bool boxRules = false;
+        auto ruled = [&](const Corners& at) {
+            ink = StraightRules(grey, at, c.area, c.lightInk, false);
+            boxRules = BoxRulesShow(ink);
+            if (RuledInNine(ink)) return true;
             // Faint rules blur into gaps: fewer of their places need show.
-            bool faint = false;
-            if (!RuledInNine(ink)) {
-                ink = StraightRules(grey, c.corners, c.area, c.lightInk, true);
-                faint = true;
-            }
-            if (!RuledInNine(ink, faint ? 0.65 : 0.8)) continue;
+            ink = StraightRules(grey, at, c.area, c.lightInk, true);
+            return RuledInNine(ink, 0.65) || RuledInBoxes(ink);
+        };
+        if (!RuledInNine(ink) && !ruled(corners)) {
+            // The box rules show, and the others may where the corners are
+            // moved onto them: tried for a few shapes only, which keeps a
+            // picture with no grid quick.
+            if (!boxRules || moves == 0) continue;
+            --moves;
+            const std::optional<Corners> moved = OnTheRules(grey, corners, c.area, c.lightInk);
+            if (!moved || !ruled(*moved)) continue;
+            corners = *moved;
         }
         if (largest == 0) largest = c.area;
         const double fit = RuleFit(ink);
         if (fit > bestFit) {
             bestFit = fit;
-            best = Grid{c.corners, c.lightInk};
+            best = Grid{corners, c.lightInk};
         }
     }
     if (!best) return TiledGrid(grey);
     return best;
+}
+
+}  // namespace
+
+std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
+    std::vector<Corners> outlines;
+    if (std::optional<Grid> grid = GridAmongShapes(grey, colour, &outlines)) return grid;
+    // A grid whose rules the picture breaks up, as a photo's slant and blur
+    // or a pastel box's edges do, may still show inside an outline around
+    // it, a page's or a window's: straightened as the page is, the grid's
+    // rules run straight across and down again.
+    for (const Corners& outline : outlines) {
+        const float width =
+            float(std::max(cv::norm(outline[1] - outline[0]), cv::norm(outline[2] - outline[3])));
+        const float height =
+            float(std::max(cv::norm(outline[3] - outline[0]), cv::norm(outline[2] - outline[1])));
+        const Corners upright{cv::Point2f(0, 0), cv::Point2f(width, 0), cv::Point2f(width, height),
+                              cv::Point2f(0, height)};
+        const cv::Mat transform = cv::getPerspectiveTransform(outline.data(), upright.data());
+        const cv::Size size(cvRound(width), cvRound(height));
+        cv::Mat straightGrey, straightColour;
+        cv::warpPerspective(grey, straightGrey, transform, size, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        if (!colour.empty())
+            cv::warpPerspective(colour, straightColour, transform, size, cv::INTER_LINEAR,
+                                cv::BORDER_REPLICATE);
+        std::optional<Grid> grid = GridAmongShapes(straightGrey, straightColour, nullptr);
+        if (!grid) continue;
+        std::vector<cv::Point2f> corners(grid->corners.begin(), grid->corners.end());
+        cv::perspectiveTransform(corners, corners, transform.inv());
+        std::copy(corners.begin(), corners.end(), grid->corners.begin());
+        return grid;
+    }
+    return std::nullopt;
 }
 
 cv::Mat CellInk(const cv::Mat& cellGrey) {
