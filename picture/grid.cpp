@@ -410,6 +410,104 @@ std::optional<Grid> TiledGrid(const cv::Mat& grey) {
     return grid;
 }
 
+// Less than this apart, ink and ground are noise, a faint rule or a shadow,
+// not a digit.
+constexpr double kLeastContrast = 28;
+
+// The ink of a grey picture, ink and ground `kept` apart: what is darker
+// than `ground`, or lighter.
+cv::Mat Thresholded(const cv::Mat& grey, double ground, double kept, bool darker) {
+    cv::Mat ink;
+    if (darker)
+        cv::threshold(grey, ink, ground - kept, 255, cv::THRESH_BINARY_INV);
+    else
+        cv::threshold(grey, ink, ground + kept, 255, cv::THRESH_BINARY);
+    return ink;
+}
+
+// How far ink must stand from its ground to be kept: nearer the ground than
+// the ink, since the thin strokes of a serif face and the smoothed edges of a
+// small digit are much fainter than its stems.
+double Kept(double contrast) { return std::max(kLeastContrast / 2, 0.35 * contrast); }
+
+// A solid plate in a cell: a terminal's block cursor, a highlighted or a
+// selected cell's mark. It is no digit; a digit drawn on it the other way
+// round (light on a dark block) is what the cell holds. A plate is either
+// a solid rectangle with straight sides, which no digit is, or a convex
+// shape with no hole that is wider than any digit; one plate at most,
+// centred.
+void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::Mat& ink) {
+    const int side = ink.cols;
+    // A digit on the plate drawn in the ground's colour may cut it through,
+    // as the foot of a 2 does.
+    cv::Mat closed, labels, stats, centroids;
+    cv::morphologyEx(ink, closed, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    const int count = cv::connectedComponentsWithStats(closed, labels, stats, centroids, 8, CV_32S);
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        const cv::Point2d centre = (box.tl() + box.br()) / 2;
+        if (box.height < side * 0.35 || box.width < side / 5 || box.width * 4 <= box.height ||
+            std::abs(centre.x - side / 2.0) > side * 0.2 || std::abs(centre.y - side / 2.0) > side * 0.2)
+            continue;
+        std::vector<std::vector<cv::Point>> outline;
+        cv::findContours(labels == label, outline, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+        cv::Mat filled = cv::Mat::zeros(ink.size(), CV_8U);
+        cv::drawContours(filled, outline, -1, 255, cv::FILLED);
+        const cv::Mat part = filled & ink;
+        const double filledArea = cv::countNonZero(filled);
+        // Straight sides: within a pixel of its smoothed rim, nearly every
+        // row and column of it filled from end to end, as no digit's are.
+        const cv::Rect core(box.x + 1, box.y + 1, box.width - 2, box.height - 2);
+        cv::Mat rows, columns;
+        cv::reduce(filled(core) / 255, rows, 1, cv::REDUCE_SUM, CV_32S);
+        cv::reduce(filled(core) / 255, columns, 0, cv::REDUCE_SUM, CV_32S);
+        const bool straight = cv::countNonZero(rows == core.width) >= 0.9 * core.height &&
+                              cv::countNonZero(columns == core.height) >= 0.9 * core.width;
+        // Solid: a digit on it takes two fifths of it at most, and a frame
+        // round an empty cell is no plate.
+        const double solid = cv::countNonZero(part) / filledArea;
+        const bool rectangle = straight && solid >= 0.6;
+        std::vector<cv::Point> hull;
+        cv::convexHull(outline.front(), hull);
+        const bool round = solid >= 0.97 && filledArea >= 0.95 * cv::contourArea(hull) &&
+                           box.width > side * 0.55 && box.height > side * 0.55;
+        if (!rectangle && !round) continue;
+        // Inside its antialiased rim, what stands out from the plate's own
+        // colour, either way round.
+        cv::Mat inner;
+        cv::erode(filled, inner, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        std::vector<std::uint8_t> values;
+        for (int y = 0; y < ink.rows; ++y)
+            for (int x = 0; x < ink.cols; ++x)
+                if (inner.at<std::uint8_t>(y, x) && part.at<std::uint8_t>(y, x))
+                    values.push_back(smooth.at<std::uint8_t>(y, x));
+        if (values.empty()) continue;
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        const double plate = values[values.size() / 2];
+        double darkest = 0, lightest = 0;
+        cv::minMaxLoc(smooth, &darkest, &lightest, nullptr, nullptr, inner);
+        const double dark = plate - darkest, light = lightest - plate;
+        cv::Mat glyph = cv::Mat::zeros(ink.size(), CV_8U);
+        // A bare plate is flat, as a blurred stroke of a digit is not.
+        if (std::max(dark, light) >= std::min(kLeastContrast, std::abs(plate - ground) / 4)) {
+            Thresholded(grey, plate, Kept(std::max(dark, light)), dark >= light).copyTo(glyph, inner);
+            // What stands out inside must be one piece of a digit's
+            // height: the counters of a small bold 8 are two.
+            cv::Mat pieces, found, middles;
+            const int n = cv::connectedComponentsWithStats(glyph, pieces, found, middles, 8, CV_32S);
+            int tallest = 0;
+            for (int piece = 1; piece < n; ++piece)
+                tallest = std::max(tallest, found.at<int>(piece, cv::CC_STAT_HEIGHT));
+            if (tallest * 2 < box.height) continue;
+        }
+        cv::dilate(filled, filled, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        ink.setTo(0, filled);
+        ink.setTo(255, glyph);
+        return;
+    }
+}
+
 }  // namespace
 
 cv::Mat WorkingColour(const Pixels& pixels) {
@@ -708,20 +806,9 @@ cv::Mat CellInk(const cv::Mat& cellGrey) {
     const double ground = values[values.size() / 2];
     double darkest = 0, lightest = 0;
     cv::minMaxLoc(inner, &darkest, &lightest);
-    cv::Mat ink = cv::Mat::zeros(cellGrey.size(), CV_8U);
-    // Less than this apart, ink and ground are noise, a faint rule or a
-    // shadow, not a digit.
-    constexpr double kLeastContrast = 28;
     const double dark = ground - darkest, light = lightest - ground;
-    if (std::max(dark, light) < kLeastContrast) return ink;
-    // Nearer the ground than the ink, whichever way round it is: the thin
-    // strokes of a serif face and the smoothed edges of a small digit are
-    // much fainter than its stems.
-    const double kept = std::max(kLeastContrast / 2, 0.35 * std::max(dark, light));
-    if (dark >= light)
-        cv::threshold(cellGrey, ink, ground - kept, 255, cv::THRESH_BINARY_INV);
-    else
-        cv::threshold(cellGrey, ink, ground + kept, 255, cv::THRESH_BINARY);
+    if (std::max(dark, light) < kLeastContrast) return cv::Mat::zeros(cellGrey.size(), CV_8U);
+    cv::Mat ink = Thresholded(cellGrey, ground, Kept(std::max(dark, light)), dark >= light);
     // Straight runs along the cell's edges are rules, not digits: no digit
     // runs that far so near the edge.
     const int run = side * 4 / 5, near = side / 10;
@@ -736,6 +823,7 @@ cv::Mat CellInk(const cv::Mat& cellGrey) {
     }
     cv::dilate(rules, rules, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     ink.setTo(0, rules);
+    ReadPlates(cellGrey, smooth, ground, ink);
     return ink;
 }
 
@@ -779,18 +867,23 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
         const bool central =
             centre.x > side * 0.3 && centre.x < side * 0.7 && centre.y > side * 0.3 && centre.y < side * 0.7;
         if (area > 0.85 * box.area() && box.width * 4 > box.height) {
-            // A terminal's cursor may stand on a digit drawn the other way
-            // round inside it: the cell is flagged.
-            doubt = doubt || (central && box.area() * 10 >= side * side);
+            // What is left solid here is no plate the cell's ink knew: it
+            // may be a blurred digit, of a digit's height or more.
+            doubt = doubt || (central && (box.area() * 10 >= side * side || box.height * 4 >= side));
             continue;
         }
+        const cv::Rect middle(side * 3 / 10, side * 3 / 10, side * 2 / 5, side * 2 / 5);
+        const bool acrossMiddle = cv::countNonZero(labels(middle) == label) > 0;
         if (box.width > side * 0.85 || box.height > side * 0.92) {
             // A frame is hollow; ink across the middle may be a digit run
             // into a rule, and the cell may then not be empty.
-            const cv::Rect middle(side * 3 / 10, side * 3 / 10, side * 2 / 5, side * 2 / 5);
-            doubt = doubt || cv::countNonZero(labels(middle) == label) > 0;
+            doubt = doubt || acrossMiddle;
             continue;
         }
+        // A ring round the middle, with nothing of it there, marks a
+        // selected cell; a digit as wide crosses the middle.
+        if (box.width > side * 0.7 && box.height > side * 0.7 && area * 2 < box.area() && !acrossMiddle)
+            continue;
         const bool edge = box.x == 0 || box.y == 0 || box.br().x == side || box.br().y == side;
         // What is left of a rule reaches the edge away from the centre.
         if (edge && !central) continue;
@@ -814,8 +907,27 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
                    std::find(apart.begin(), apart.end(), p.label) == apart.end();
         }));
     };
+    // A digit broken into pieces by blur or shake: its pieces lie one
+    // above another about the middle and reach as far as a digit does;
+    // candidate marks stand side by side too.
+    int spread = 0;
+    {
+        cv::Rect about;
+        bool beside = false;
+        for (const Part& part : parts) {
+            const cv::Point2f centre(part.box.x + part.box.width / 2.0f, part.box.y + part.box.height / 2.0f);
+            if (part.box.height < markHeight || centre.x < side * 0.25 || centre.x > side * 0.75) continue;
+            for (const Part& other : parts)
+                beside = beside || (other.box.height >= markHeight &&
+                                    (other.box.x >= part.box.br().x || other.box.br().x <= part.box.x));
+            if (centre.y > side * 0.25 && centre.y < side * 0.75)
+                about = about.area() ? about | part.box : part.box;
+        }
+        spread = beside ? 0 : about.height;
+    }
     if (!main) {
         content.kind = markLike({}) > 0 ? CellContent::Kind::Marks : CellContent::Kind::Empty;
+        content.tallest = spread;
         return content;
     }
     // The glyph is the main part with whatever touches it: a thin stroke of
@@ -850,7 +962,7 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
         if (height < 0.15 || markLike(taken) > 0 || middle < 0.35 || middle > 0.65 || level < 0.3 ||
             level > 0.7) {
             content.kind = CellContent::Kind::Marks;
-            content.tallest = glyphBox.height;
+            content.tallest = std::max(glyphBox.height, spread);
             return content;
         }
         content.small = true;

@@ -69,7 +69,8 @@ struct CellContent {
     // Read as no glyph, but with something across the middle that could be
     // one run into a rule.
     bool doubt = false;
-    // For marks, the height of the tallest of them with what touches it.
+    // For marks, the height of the tallest of them with what touches it, or
+    // of the pieces about the middle together where they reach further.
     int tallest = 0;
 };
 
