@@ -109,4 +109,24 @@ std::pair<int, float> DigitClassifier::Classify(const cv::Mat& glyph) const {
     return {surer.first, std::min(surer.second, kSure / 2)};
 }
 
+DigitDistances NearestOfEachDigit(const Samples& samples, const cv::Mat& glyph) {
+    const auto feature = FeatureOf(glyph);
+    // Headers over the built-in records: nothing is copied.
+    const cv::Mat records(samples.count, Samples::kRecord, CV_8U, const_cast<std::uint8_t*>(samples.data));
+    auto nearest = [&](int from, int length) {
+        const cv::Mat own(1, length, CV_8U, const_cast<std::uint8_t*>(feature.data() + from));
+        cv::Mat distances;
+        cv::batchDistance(own, records.colRange(1 + from, 1 + from + length), distances, CV_32S,
+                          cv::noArray(), cv::NORM_L2SQR);
+        std::array<float, kSide + 1> least;
+        least.fill(1e30f);
+        for (int i = 0; i < samples.count; ++i) {
+            float& digit = least[std::size_t(records.at<std::uint8_t>(i, 0))];
+            digit = std::min(digit, float(distances.at<int>(0, i)) / (255.0f * 255.0f));
+        }
+        return least;
+    };
+    return {nearest(0, kPixelLength), nearest(kPixelLength, kHogLength)};
+}
+
 }  // namespace picture

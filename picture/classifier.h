@@ -2,6 +2,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -43,5 +44,13 @@ private:
     Samples samples_;
     cv::Mat pixels_, strokes_;
 };
+
+// How far each digit's nearest sample is from a glyph, in each description:
+// squared distances over the features scaled to 0..1, indexed by the digit
+// (0 unused). A ranking of all nine digits where Classify gives only one.
+struct DigitDistances {
+    std::array<float, kSide + 1> pixels{}, strokes{};
+};
+DigitDistances NearestOfEachDigit(const Samples& samples, const cv::Mat& glyph);
 
 }  // namespace picture

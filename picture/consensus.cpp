@@ -1,0 +1,211 @@
+#include "consensus.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "puzzle/board.h"
+#include "puzzle/solutions.h"
+
+namespace picture {
+
+namespace {
+
+constexpr int kShapeSide = 32;
+// Glyphs of one face at one size are about as tall as each other; a mark, a
+// blot or a cursor's remnant is not.
+constexpr double kSameSize = 1.25;
+// Likeness at which a glyph is one digit's shape in this picture's face, and
+// the lead over every other digit's samples that makes it clearly that one.
+// Over the real pictures, doubted glyphs this like a sample and this far
+// ahead were that sample's digit wherever the classifier's two first choices
+// both had samples to compare with.
+constexpr float kAlike = 0.85f;
+constexpr float kAhead = 0.05f;
+// A sure reading is doubted only where the glyph is as good as another
+// digit's sample and clearly unlike its own digit's.
+constexpr float kSame = 0.9f;
+constexpr float kUnlike = 0.1f;
+// Below this a glyph looks like none of the picture's digits: the puzzle's
+// answer for its cell says nothing of what it is.
+constexpr float kDigitLike = 0.65f;
+
+using Scores = std::array<float, kSide + 1>;
+constexpr float kNoSample = -1.0f;
+
+// The glyph centred in a square with its aspect kept, scaled to kShapeSide
+// and softened, so that strokes a pixel apart still meet; with its mean taken
+// away and scaled to a length of one, so that a dot product correlates.
+cv::Mat ShapeOf(const cv::Mat& glyph) {
+    const int longer = std::max(glyph.cols, glyph.rows);
+    cv::Mat square = cv::Mat::zeros(longer, longer, CV_8U);
+    glyph.copyTo(
+        square(cv::Rect((longer - glyph.cols) / 2, (longer - glyph.rows) / 2, glyph.cols, glyph.rows)));
+    cv::Mat shape;
+    cv::resize(square, shape, cv::Size(kShapeSide, kShapeSide), 0, 0, cv::INTER_AREA);
+    shape.convertTo(shape, CV_32F);
+    cv::GaussianBlur(shape, shape, cv::Size(5, 5), 0);
+    shape -= cv::mean(shape);
+    const double length = cv::norm(shape);
+    if (length > 0) shape /= length;
+    return shape;
+}
+
+bool Peers(std::size_t a, std::size_t b) {
+    const std::size_t ra = a / kSide, ca = a % kSide, rb = b / kSide, cb = b % kSide;
+    return a != b && (ra == rb || ca == cb || (ra / 3 == rb / 3 && ca / 3 == cb / 3));
+}
+
+// The digits in the order the classifier ranks them for a glyph: by each
+// description's distance to the digit's nearest sample, relative to the
+// nearest of all.
+std::array<int, kSide> Ranked(const Samples& samples, const cv::Mat& glyph) {
+    const DigitDistances distances = NearestOfEachDigit(samples, glyph);
+    const float pixels =
+        std::max(1e-3f, *std::min_element(distances.pixels.begin() + 1, distances.pixels.end()));
+    const float strokes =
+        std::max(1e-3f, *std::min_element(distances.strokes.begin() + 1, distances.strokes.end()));
+    Scores score{};
+    for (std::size_t d = 1; d <= kSide; ++d)
+        score[d] = distances.pixels[d] / pixels + distances.strokes[d] / strokes;
+    std::array<int, kSide> ranked{};
+    for (int d = 1; d <= kSide; ++d) ranked[std::size_t(d - 1)] = d;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [&](int a, int b) { return score[std::size_t(a)] < score[std::size_t(b)]; });
+    return ranked;
+}
+
+// A digit twice in a row, column or box is a misreading of one of the two:
+// the one the puzzle's only answer does not hold is flagged; without an
+// answer to tell, the less sure, or both where they are as sure.
+void FlagRepeats(Reading& reading, const std::optional<puzzle::Board>& solution) {
+    std::array<float, kCells> lowered = reading.confidence;
+    auto answer = [&](std::size_t cell) { return solution ? (*solution)[cell % kSide][cell / kSide] : 0; };
+    for (std::size_t i = 0; i < kCells; ++i)
+        for (std::size_t j = i + 1; j < kCells; ++j) {
+            if (reading.digits[i] == 0 || reading.digits[i] != reading.digits[j] || !Peers(i, j)) continue;
+            const bool iRight = answer(i) == reading.digits[i], jRight = answer(j) == reading.digits[j];
+            const float least = std::min(reading.confidence[i], reading.confidence[j]);
+            for (const std::size_t cell : {i, j}) {
+                const bool right = cell == i ? iRight : jRight, otherRight = cell == i ? jRight : iRight;
+                const bool doubted = right != otherRight ? !right : reading.confidence[cell] <= least;
+                if (doubted) lowered[cell] = std::min(lowered[cell], kSure / 2);
+            }
+        }
+    reading.confidence = lowered;
+}
+
+}  // namespace
+
+void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs, const Samples& samples) {
+    std::array<cv::Mat, kCells> shapes;
+    std::array<bool, kCells> sure{};
+    for (std::size_t i = 0; i < kCells; ++i) {
+        if (glyphs[i].empty() || reading.digits[i] == 0) continue;
+        shapes[i] = ShapeOf(glyphs[i]);
+        sure[i] = reading.confidence[i] >= kSure;
+    }
+    // The picture's own samples: sure glyphs, but not a sure digit repeated
+    // beside another, since one of the two is wrong.
+    std::array<bool, kCells> sample = sure;
+    for (std::size_t i = 0; i < kCells; ++i)
+        for (std::size_t j = 0; j < kCells; ++j)
+            if (sure[i] && sure[j] && reading.digits[i] == reading.digits[j] && Peers(i, j))
+                sample[i] = false;
+    puzzle::Board board{};
+    for (std::size_t i = 0; i < kCells; ++i)
+        if (sample[i]) board[i % kSide][i / kSide] = reading.digits[i];
+    // Where the sure digits leave one answer, it says what each cell holds.
+    // A digit the user typed wrong is in the picture all the same: the
+    // answer only decides among what the glyph may be.
+    const std::optional<puzzle::Board> solution = puzzle::OnlySolution(board);
+
+    const Reading classified = reading;
+    for (std::size_t i = 0; i < kCells; ++i) {
+        if (shapes[i].empty()) continue;
+        // How like the glyph is to each digit's nearest sample of its size.
+        Scores like;
+        like.fill(kNoSample);
+        bool sized = false;
+        for (std::size_t j = 0; j < kCells; ++j) {
+            if (j == i || !sample[j]) continue;
+            const double ratio = double(glyphs[i].rows) / glyphs[j].rows;
+            if (ratio * kSameSize < 1 || ratio > kSameSize) continue;
+            sized = true;
+            float& best = like[classified.digits[j]];
+            best = std::max(best, float(shapes[i].dot(shapes[j])));
+        }
+        if (!sized) continue;
+        auto leader = [&](int except) {
+            int best = 0;
+            for (int d = 1; d <= kSide; ++d)
+                if (d != except && like[std::size_t(d)] > kNoSample &&
+                    (best == 0 || like[std::size_t(d)] > like[std::size_t(best)]))
+                    best = d;
+            return best;
+        };
+        const int own = classified.digits[i];
+        if (sure[i]) {
+            const int other = leader(own);
+            if (other != 0 && like[std::size_t(other)] >= kSame &&
+                like[std::size_t(other)] - like[std::size_t(own)] >= kUnlike)
+                reading.confidence[i] = std::min(reading.confidence[i], kSure / 2);
+            continue;
+        }
+        // A digit a sure peer holds is no choice for this cell.
+        std::array<bool, kSide + 1> out{};
+        for (std::size_t j = 0; j < kCells; ++j)
+            if (sample[j] && Peers(i, j)) out[classified.digits[j]] = true;
+        const int best = leader(0);
+        // The glyph is most like a digit its row, column or box has already:
+        // what it shows may be a repeat, a digit the user typed wrong, which
+        // the reading must keep.
+        if (best != 0 && out[std::size_t(best)] && like[std::size_t(best)] >= kAlike) continue;
+        const std::array<int, kSide> ranked = Ranked(samples, glyphs[i]);
+        if (out[std::size_t(ranked[0])]) continue;
+        std::vector<int> choices;
+        for (const int d : ranked)
+            if (!out[std::size_t(d)] && choices.size() < 2) choices.push_back(d);
+        auto choice = [&](int d) { return std::find(choices.begin(), choices.end(), d) != choices.end(); };
+        // Ahead of every other digit that has samples and may stand here.
+        auto ahead = [&](int d) {
+            for (int e = 1; e <= kSide; ++e)
+                if (e != d && !out[std::size_t(e)] && like[std::size_t(e)] > kNoSample &&
+                    like[std::size_t(d)] - like[std::size_t(e)] < kAhead)
+                    return false;
+            return true;
+        };
+        int settled = 0;
+        // The picture's own face: a digit with no sample says nothing, so
+        // both of the classifier's choices must have samples to be told
+        // apart by them.
+        const bool comparable = std::all_of(choices.begin(), choices.end(),
+                                            [&](int d) { return like[std::size_t(d)] > kNoSample; });
+        if (best != 0 && !out[std::size_t(best)] && like[std::size_t(best)] >= kAlike && ahead(best) &&
+            choice(best) && comparable)
+            settled = best;
+        // The puzzle's answer, where it is one of the choices and the face
+        // does not clearly say otherwise.
+        if (settled == 0 && solution) {
+            const int answer = (*solution)[i % kSide][i / kSide];
+            // With no sample of the answer's digit, the classifier's own
+            // first choice, or a glyph like the picture's other digits.
+            const bool digitLike = like[std::size_t(answer)] > kNoSample
+                                       ? like[std::size_t(answer)] >= kDigitLike
+                                       : answer == ranked[0] || like[std::size_t(best)] >= kDigitLike;
+            const int rival = leader(answer);
+            const bool contradicted = rival != 0 && like[std::size_t(rival)] >= kAlike &&
+                                      like[std::size_t(rival)] - like[std::size_t(answer)] >= kAhead;
+            if (choice(answer) && digitLike && !contradicted) settled = answer;
+        }
+        if (settled != 0) {
+            reading.digits[i] = static_cast<std::uint8_t>(settled);
+            reading.confidence[i] = kSure;
+        }
+    }
+    FlagRepeats(reading, solution);
+}
+
+}  // namespace picture

@@ -1,0 +1,136 @@
+// The second opinion on a reading: the picture's own digits and the puzzle's
+// rules settle doubted glyphs, and must not correct what the picture shows.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <array>
+#include <string>
+
+#include "picture/classifier.h"
+#include "picture/consensus.h"
+#include "picture/grid.h"
+#include "puzzle/solutions.h"
+
+namespace {
+
+using picture::kCells;
+using picture::kSure;
+
+const std::string kPuzzle =
+    "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
+
+puzzle::Board BoardOf(const std::string& digits) {
+    puzzle::Board board{};
+    for (int i = 0; i < kCells; ++i)
+        board[std::size_t(i % 9)][std::size_t(i / 9)] = digits[std::size_t(i)] - '0';
+    return board;
+}
+
+std::string Solved(const std::string& digits) {
+    const std::optional<puzzle::Board> solution = puzzle::OnlySolution(BoardOf(digits));
+    std::string text;
+    for (int i = 0; i < kCells; ++i) text += char('0' + (*solution)[std::size_t(i % 9)][std::size_t(i / 9)]);
+    return text;
+}
+
+// One cell's glyph as the reader takes it from a cell drawn dark on light.
+cv::Mat GlyphOf(int digit) {
+    QImage cell(picture::kCellSide, picture::kCellSide, QImage::Format_Grayscale8);
+    cell.fill(Qt::white);
+    QPainter painter(&cell);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(picture::kCellSide * 2 / 3);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(cell.rect(), Qt::AlignCenter, QString::number(digit));
+    painter.end();
+    const cv::Mat grey(cell.height(), cell.width(), CV_8U, cell.bits(), std::size_t(cell.bytesPerLine()));
+    return picture::ContentOfCell(picture::CellInk(grey.clone())).glyph.clone();
+}
+
+struct Case {
+    const char* name;
+    std::string shown;  // what the picture shows, row by row
+    int cell;
+    int readAs;
+    float confidence;  // the classifier's
+    int other;         // a second cell to check, or -1
+    int expected;      // the digit read in the end
+    bool sure;         // whether cell ends sure
+    bool otherSure;
+};
+
+// The puzzle with cells changed: (cell, digit) pairs.
+std::string With(std::string digits, std::initializer_list<std::pair<int, char>> changes) {
+    for (const auto& [cell, digit] : changes) digits[std::size_t(cell)] = digit;
+    return digits;
+}
+
+// kPuzzle with every 7 taken away but the one in r1c5: a digit with no other
+// sample, on a board with more than one answer.
+std::string LoneSeven() {
+    std::string digits = kPuzzle;
+    for (int i = 0; i < kCells; ++i)
+        if (digits[std::size_t(i)] == '7' && i != 4) digits[std::size_t(i)] = '0';
+    return digits;
+}
+
+// The solved grid with every 7 taken away but the one in r1c5: a digit with
+// no other sample, on a board with one answer.
+std::string SolvedLoneSeven() {
+    std::string digits = Solved(kPuzzle);
+    for (int i = 0; i < kCells; ++i)
+        if (digits[std::size_t(i)] == '7' && i != 4) digits[std::size_t(i)] = '0';
+    return digits;
+}
+
+TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
+    const Case cases[] = {
+        // r1c1's 5 doubted and read as 6: the picture's other 5s say 5.
+        {"a doubted misreading set right", kPuzzle, 0, 6, 0.3f, -1, 5, true, false},
+        // r1c5's 7 read surely as 1: it is the shape of the picture's 7s.
+        {"a sure misreading doubted", kPuzzle, 4, 1, 1.0f, -1, 1, false, false},
+        // r1c3 holds a 5 the user typed beside r1c1's: doubted, it stays so,
+        // though the answer there is 4.
+        {"a mistyped digit kept", With(kPuzzle, {{2, '5'}}), 2, 5, 0.3f, -1, 5, false, false},
+        // Both read surely: the answer says which of the two was mistyped.
+        {"a repeat flagged where it is mistyped", With(kPuzzle, {{2, '5'}}), 2, 5, 1.0f, 0, 5, false, true},
+        // The same with the given read less surely than the mistyped copy.
+        {"a surer mistyped copy flagged", With(kPuzzle, {{2, '5'}}), 0, 5, 0.7f, 2, 5, true, false},
+        // The only 7 doubted, on a board with more than one answer: nothing
+        // in the picture tells.
+        {"a lone digit left doubted", LoneSeven(), 4, 4, 0.3f, -1, 4, false, false},
+        // The only 7 doubted, but the board has one answer.
+        {"a lone digit settled by the answer", SolvedLoneSeven(), 4, 4, 0.3f, -1, 7, true, false},
+    };
+    const picture::Samples samples = picture::BuiltInSamples();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "a lone digit left doubted") {
+            ASSERT_EQ(puzzle::CountSolutions(BoardOf(c.shown)), puzzle::Solutions::Many);
+        }
+        picture::Reading reading;
+        reading.outcome = picture::Outcome::Read;
+        std::array<cv::Mat, kCells> glyphs;
+        for (std::size_t i = 0; i < kCells; ++i) {
+            const int digit = c.shown[i] - '0';
+            reading.confidence[i] = 1.0f;
+            if (digit == 0) continue;
+            reading.digits[i] = static_cast<std::uint8_t>(digit);
+            glyphs[i] = GlyphOf(digit);
+            ASSERT_FALSE(glyphs[i].empty()) << digit;
+        }
+        reading.digits[std::size_t(c.cell)] = static_cast<std::uint8_t>(c.readAs);
+        reading.confidence[std::size_t(c.cell)] = c.confidence;
+        picture::Reconsider(reading, glyphs, samples);
+        EXPECT_EQ(reading.digits[std::size_t(c.cell)], c.expected);
+        EXPECT_EQ(reading.confidence[std::size_t(c.cell)] >= kSure, c.sure);
+        if (c.other >= 0) {
+            EXPECT_EQ(reading.confidence[std::size_t(c.other)] >= kSure, c.otherSure);
+        }
+    }
+}
+
+}  // namespace
