@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Pictures with no Number Place puzzle in them: other programs' windows
 (sgt-puzzles' keen and map, the start screens of gnome-sudoku and ksudoku, a
-manual page in xterm), a crossword, a calendar and a table of figures as
-web pages, a chessboard photographed, and a photo-like picture.
+manual page in xterm, sgt-puzzles' pattern and filling, whose grids hold
+numbers too), a crossword, a calendar, a table of figures and a bingo card
+as web pages, a chessboard photographed, and a photo-like picture.
 
-usage: make_nogrid.py
+usage: make_nogrid.py [NAME...]   (all the pictures, or those named)
 Needs: what make_screenshots.py, make_pages.py and make_photos.py need."""
 import os
+import sys
 import tempfile
 
 import cv2
@@ -17,8 +19,16 @@ import degrade
 import make_pages
 import xsession as x
 
+ONLY = set(sys.argv[1:])
+
+
+def wanted(name):
+    return not ONLY or name in ONLY
+
 
 def shoot(name, args, find, env=None, size=None):
+    if not wanted(name):
+        return
     with x.Program(args, env=env, **find) as p:
         if size:
             x.resize(p.window, *size)
@@ -38,6 +48,9 @@ def windows():
               size=(640, 520))
     shoot('manual-page', ['xterm', '-title', 'manual', '-fa', 'DejaVu Sans Mono', '-fs', '11', '-geometry', '90x36',
                           '-e', 'man', 'nudoku'], dict(name='manual'))
+    shoot('pattern', ['/usr/games/sgt-pattern', '10x10:2/3.2/1.1.1/5/4.1/2.2/1.3/6/3.1/2.1/1.2/4/2.2/3.3/1.1/5/2.1/3/'
+                      '1.4/2'], dict(cls='pattern'), size=(520, 560))
+    shoot('filling', ['/usr/games/sgt-filling', '9x7'], dict(cls='filling'), size=(560, 480))
 
 
 def crossword():
@@ -70,15 +83,28 @@ def figures():
             '<h3>Sales by year</h3><table>%s</table>' % rows)
 
 
+def bingo():
+    card = ''.join('<tr>%s</tr>' % ''.join('<td>%s</td>' % ('FREE' if (r, c) == (2, 2) else 1 + c * 15 + (r * 7 + c * 4) % 15)
+                                           for c in range(5)) for r in range(5))
+    return ('<style>body{font-family:"Liberation Sans"} table{border-collapse:collapse;border:3px solid #123}'
+            ' td,th{border:1px solid #123;width:64px;height:64px;text-align:center;font-size:26px}'
+            ' th{background:#123;color:#fff;font-size:34px}</style><h2>Bingo night</h2><table><tr>%s</tr>%s</table>'
+            % (''.join('<th>%s</th>' % letter for letter in 'BINGO'), card))
+
+
 def pages():
     for name, html, size in (('crossword', crossword(), (760, 520)), ('calendar', calendar(), (520, 420)),
-                             ('figures', figures(), (720, 560))):
+                             ('figures', figures(), (720, 560)), ('bingo', bingo(), (420, 480))):
+        if not wanted(name):
+            continue
         path = 'nogrid/%s.png' % name
         make_pages.render(make_pages.page('', html), size, os.path.join(common.HERE, path), 1)
         common.record(path, 'nogrid', None)
 
 
 def chessboard_photo():
+    if not wanted('chessboard-photo'):
+        return
     board = np.zeros((480, 480, 3), np.uint8)
     for i in range(64):
         colour = (60, 90, 140) if (i // 8 + i % 8) % 2 else (190, 220, 235)
@@ -91,6 +117,8 @@ def chessboard_photo():
 
 
 def landscape_photo():
+    if not wanted('landscape'):
+        return
     rng = np.random.default_rng(5)
     h, w = 600, 800
     yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)

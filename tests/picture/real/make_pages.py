@@ -6,11 +6,13 @@ frame, givens on grey, a grid in a busy page, serif, Mincho and mono faces.
 Each page shows its givens and digits a player typed; some a selected cell
 and candidates in small digits, which a person does not take for the board.
 
-usage: make_pages.py
+usage: make_pages.py [NAME...]   (all the pages, or those named)
 Needs: chromium, imagemagick, fonts-urw-base35, fonts-ipafont-mincho,
-fonts-ipaexfont-mincho, fonts-dejavu-core, fonts-liberation, fonts-noto-cjk."""
+fonts-ipaexfont-mincho, fonts-dejavu-core, fonts-dejavu-extra, fonts-liberation, fonts-noto-cjk,
+fonts-open-sans, fonts-cantarell, fonts-freefont-ttf, fonts-lmodern, fonts-comic-neue."""
 import os
 import subprocess
+import sys
 import tempfile
 
 import common
@@ -182,6 +184,86 @@ def styles():
                 '</div><p>%s</p></div></div>' % (css, LOREM * 3, LOREM * 2, sched, table(p, f, s), LOREM))
     yield 'busy-page', (1000, 720), busy
 
+    # Drawn otherwise: inner rules dotted or dashed, cells boxed apart, a
+    # very thick frame, digits in a hand-lettered or condensed face, a grid
+    # drawn in SVG or on a canvas, a grid among a newspaper's columns.
+    yield 'dotted-lines', (600, 560), simple(
+        "body{font-family:'Open Sans'} .sud td{border:2px dotted #666} .sud td.br{border-right:3px solid #000}"
+        ' .sud td.bb{border-bottom:3px solid #000} table.sud{border:3px solid #000} .u{color:#b03060}', size=28)
+    yield 'dashed-lines', (600, 560), simple(
+        "body{font-family:'Cantarell';background:#f7f7f2} .sud td{border:1px dashed #777}"
+        ' .sud td.br{border-right:2px solid #222} .sud td.bb{border-bottom:2px solid #222}'
+        ' table.sud{border:2px solid #222} .u{color:#2e7d32} .s{background:#fff3b0}', size=27, title='Sudoku')
+    yield 'separate-borders', (620, 600), simple(
+        "body{font-family:'FreeSans'} table.sud{border-collapse:separate;border-spacing:3px;border:2px solid #444}"
+        ' .sud td{border:1px solid #888;border-radius:3px} .sud td.br{border-right:3px solid #444}'
+        ' .sud td.bb{border-bottom:3px solid #444} .g{background:#eef} .u{color:#c05000}', cell=42, size=26)
+    yield 'thick-frame', (620, 600), simple(
+        "body{font-family:'Latin Modern Roman'} " +
+        lines % ('#999', '2px solid #000', '2px solid #000', '14px solid #000') + ' .u{color:#555}', size=30)
+    yield 'hand-lettered', (600, 560), simple(
+        "body{font-family:'Comic Neue'} " + lines % ('#aab', '3px solid #335', '3px solid #335', '3px solid #335') +
+        ' .g{font-weight:bold;color:#223} .u{color:#1a5fb4} .h{background:#eef3ff} .s{background:#cddcff}', size=31,
+        title='Kids\' corner')
+    yield 'condensed', (560, 540), simple(
+        "body{font-family:'Open Sans Condensed';font-weight:bold} " +
+        lines % ('#888', '2px solid #000', '2px solid #000', '2px solid #000') + ' .u{color:#8e44ad}', cell=40, size=30)
+
+    def svg(p, f, s):
+        cell, size = 46, 28
+        parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">' % (cell * 9 + 8, cell * 9 + 8),
+                 '<g transform="translate(4,4)">']
+        sr, sc = divmod(s, 9)
+        parts.append('<rect x="%d" y="%d" width="%d" height="%d" fill="#d7f0e8"/>' % (sc * cell, sr * cell, cell,
+                                                                                       cell))
+        for k in range(10):
+            width, colour = (3, '#0b3d2e') if k % 3 == 0 else (1, '#7fa89a')
+            parts.append('<line x1="0" y1="%d" x2="%d" y2="%d" stroke="%s" stroke-width="%d"/>'
+                         % (k * cell, 9 * cell, k * cell, colour, width))
+            parts.append('<line x1="%d" y1="0" x2="%d" y2="%d" stroke="%s" stroke-width="%d"/>'
+                         % (k * cell, k * cell, 9 * cell, colour, width))
+        for i in range(81):
+            digit = p[i] if p[i] != '0' else f.get(i)
+            if digit:
+                r, c = divmod(i, 9)
+                parts.append('<text x="%d" y="%d" font-size="%d" text-anchor="middle" dominant-baseline="central" '
+                             'fill="%s" font-family="FreeSerif"%s>%s</text>'
+                             % (c * cell + cell // 2, r * cell + cell // 2, size,
+                                '#0b3d2e' if p[i] != '0' else '#d35400',
+                                ' font-weight="bold"' if p[i] != '0' else '', digit))
+        parts.append('</g></svg>')
+        return page('body{background:#fff}', ''.join(parts), 'An SVG puzzle')
+    yield 'svg-grid', (520, 540), svg
+
+    def canvas(p, f, s):
+        script = ('var c=document.getElementById("c"),x=c.getContext("2d"),n=44,p="%s",t=%s;'
+                  'x.fillStyle="#fbfaf5";x.fillRect(0,0,420,420);x.translate(12,12);'
+                  'for(var k=0;k<10;k++){x.beginPath();x.lineWidth=k%%3?1:3;x.strokeStyle=k%%3?"#9a8f7a":"#3b3020";'
+                  'x.moveTo(0,k*n);x.lineTo(9*n,k*n);x.moveTo(k*n,0);x.lineTo(k*n,9*n);x.stroke();}'
+                  'x.textAlign="center";x.textBaseline="middle";'
+                  'for(var i=0;i<81;i++){var d=p[i]!="0"?p[i]:t[i];if(!d)continue;'
+                  'x.font=(p[i]!="0"?"bold ":"")+"27px \'DejaVu Serif Condensed\'";'
+                  'x.fillStyle=p[i]!="0"?"#3b3020":"#2255aa";x.fillText(d,(i%%9)*n+n/2,Math.floor(i/9)*n+n/2+1);}'
+                  % (p, '{%s}' % ','.join('%d:"%s"' % (i, d) for i, d in f.items())))
+        return page('body{background:#e9e4d8}', '<canvas id=c width=420 height=420></canvas><script>%s</script>'
+                    % script, 'Canvas puzzle')
+    yield 'canvas-grid', (480, 500), canvas
+
+    def newspaper(p, f, s):
+        css = ((BASE_TABLE % {'cell': 30, 'size': 20}) +
+               "body{font:13px/1.35 'FreeSerif';background:#f4f1ea;color:#222;margin:10px} h1{font:bold 34px "
+               "'FreeSerif';text-align:center;border-bottom:3px double #222;margin:0 0 8px}"
+               ' .cols{column-count:3;column-gap:18px;column-rule:1px solid #999;text-align:justify}'
+               ' .cols h2{font-size:17px;margin:4px 0} .puz{break-inside:avoid;margin:8px 0}'
+               ' .sud td{border:1px solid #555} .sud td.br{border-right:2px solid #111}'
+               ' .sud td.bb{border-bottom:2px solid #111} table.sud{border:2px solid #111}')
+        text = '<p>%s</p>' % (LOREM * 2)
+        return ('<!doctype html><meta charset=utf-8><style>%s</style><h1>The Morning Ledger</h1><div class=cols>'
+                '<h2>Storm closes the pass</h2>%s%s<h2>Puzzles</h2><div class=puz>%s<p><i>Fill every row, column and '
+                'box with 1 to 9.</i></p></div>%s<h2>Letters</h2>%s%s</div>'
+                % (css, text, text, table(p, f, None), text, text, text))
+    yield 'newspaper', (900, 700), newspaper
+
 
 def fullwidth(html):
     """Digits in the cells as full-width characters, as Japanese pages set them."""
@@ -197,7 +279,7 @@ def render(html, size, out, scale):
         with open(source, 'w') as f:
             f.write(html)
         subprocess.run(['chromium', '--headless', '--no-sandbox', '--disable-gpu', '--hide-scrollbars',
-                        '--force-device-scale-factor=%d' % scale, '--window-size=%d,%d' % size,
+                        '--force-device-scale-factor=%g' % scale, '--window-size=%d,%d' % size,
                         '--screenshot=' + shot, 'file://' + source],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         subprocess.run(['convert', shot, '-strip', '-alpha', 'off', '+dither', '-colors', '64', 'PNG8:' + out],
@@ -205,11 +287,16 @@ def render(html, size, out, scale):
 
 
 DOUBLE = {'gap-boxes', 'light-lines', 'dark-page', 'given-grey', 'no-outer-frame', 'mincho', 'rounded-cells'}
+# Pages seen zoomed in or out as well, as a browser's zoom shows them.
+ZOOMED = {'svg-grid': 1.5, 'canvas-grid': 1.5, 'dotted-lines': 0.67, 'newspaper': 1.5, 'thick-frame': 0.67}
 
 
 def main():
     sets = ['qqwing-easy', 'qqwing-intermediate', 'qqwing-expert', 'qqwing-simple', 'top95']
+    names = set(sys.argv[1:])
     for n, (name, size, make) in enumerate(styles()):
+        if names and name not in names:
+            continue
         puzzle = common.puzzles(sets[n % len(sets)], 1, seed=200 + n)[0]
         filled = common.typed(puzzle, 6 + n % 12, seed=300 + n)
         empty = [i for i in range(81) if puzzle[i] == '0' and i not in filled]
@@ -218,8 +305,8 @@ def main():
         if name == 'mincho-fullwidth':
             html = fullwidth(html)
         board = common.shown(puzzle, filled)
-        for scale in (1, 2) if name in DOUBLE else (1,):
-            path = 'page/%s%s.png' % (name, '@2x' if scale == 2 else '')
+        for scale in (1, 2) if name in DOUBLE else (1, ZOOMED[name]) if name in ZOOMED else (1,):
+            path = 'page/%s%s.png' % (name, '@%gx' % scale if scale != 1 else '')
             render(html, size, os.path.join(common.HERE, path), scale)
             common.record(path, 'page', board)
 

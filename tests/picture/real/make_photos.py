@@ -5,9 +5,10 @@ focus or shaken, with colour casts, JPEG, and screens photographed with the
 moire their pixels make. Each shows the board of the picture it was made
 from. Run after make_screenshots.py, make_pages.py and make_prints.py.
 
-usage: make_photos.py
+usage: make_photos.py [NAME...]   (all the photos, or those named)
 Needs: python3-opencv, python3-numpy, and what make_prints.py needs."""
 import os
+import sys
 
 import cv2
 
@@ -38,6 +39,19 @@ PHOTOS = [
     ('screen-given-grey', 'page:given-grey', dict(screen=True, tilt=0.1, turn=20, blur=1.1, noise=9)),
     ('print-bold-straight', 'print:latex-bold', dict(tilt=0.04, turn=1, light=0.25, blur=0.8, fill=0.85)),
     ('pastel-boxes-printed', 'page:pastel-boxes', dict(tilt=0.2, turn=7, light=0.5, blur=1.3)),
+    # Taken otherwise: a wide lens, a phone's small picture, a steep angle,
+    # a hand's shadow, a page curling off the table, a dim room's noise.
+    ('print-groff-wide-lens', 'print:groff-helvetica', dict(tilt=0.1, turn=-3, lens=0.12, fill=0.8)),
+    ('page-svg-small', 'page:svg-grid', dict(tilt=0.12, turn=6, size=(640, 480), blur=0.9)),
+    ('print-table-steep', 'print:latex-table-sans-bold', dict(tilt=0.42, turn=-4, blur=1.0)),
+    ('print-slanted-hand', 'print:latex-table-slanted', dict(tilt=0.1, turn=8, hand=0.6, light=0.2)),
+    ('print-century-curling', 'print:web-century', dict(tilt=0.08, turn=-2, curl=0.8, fill=0.8)),
+    ('print-latex-dim', 'print:latex-cm', dict(tilt=0.12, turn=3, noise=24, light=0.25, cast=(0.55, 0.6, 0.65))),
+    ('page-newspaper-curling', 'page:newspaper', dict(tilt=0.15, turn=-5, curl=0.4, hand=0.45, fill=0.9)),
+    ('screen-canvas-wide-lens', 'page:canvas-grid', dict(screen=True, tilt=0.08, turn=2, lens=0.1, blur=1.0)),
+    ('print-calc-phone', 'print:calc-liberation', dict(tilt=0.25, turn=-7, size=(640, 480), fill=0.95, blur=0.8)),
+    ('page-hand-lettered-printed', 'page:hand-lettered', dict(tilt=0.14, turn=12, curl=0.35, hand=0.5,
+                                                              light=0.45)),
 ]
 
 
@@ -51,9 +65,13 @@ def board_of(path):
 
 
 def main():
+    names = set(sys.argv[1:])
+    chosen = [source for name, source, _ in PHOTOS if not names or name in names]
     pages = {name: (puzzle, page) for _, name, puzzle, page, _ in
-             make_prints.made({source.split(':')[1] for _, source, _ in PHOTOS if source.startswith('print:')})}
+             make_prints.made({source.split(':')[1] for source in chosen if source.startswith('print:')})}
     for n, (name, source, shot) in enumerate(PHOTOS):
+        if names and name not in names:
+            continue
         kind, what = source.split(':')
         if kind == 'print':
             board, picture = pages[what]

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""Printed puzzles scanned back: pages typeset with LaTeX's sudoku package,
-printed by sgt-puzzles' solo and by Chromium from web pages, rasterised with
-pdftoppm and degraded as a scanner or a copier does it. A print shows the
-givens only.
+"""Printed puzzles scanned back: pages typeset with LaTeX's sudoku package
+and as LaTeX tables, set by groff's tbl, printed by sgt-puzzles' solo, by
+Chromium from web pages and by LibreOffice Calc from a spreadsheet,
+rasterised with pdftoppm and degraded as a scanner or a copier does it, or
+sent by fax. A print shows the givens only.
 
-usage: make_prints.py
+usage: make_prints.py [NAME...]   (all the prints, or those named)
 Needs: texlive-games, texlive-latex-base, ghostscript, sgt-puzzles, chromium,
-poppler-utils, python3-opencv, and the fonts of make_pages.py."""
+poppler-utils, groff-base, libreoffice-calc-nogui, python3-opencv, and the
+fonts of make_pages.py."""
 import os
 import subprocess
+import sys
 import tempfile
 
 import cv2
@@ -47,6 +50,124 @@ def latex(puzzle, work, size='11cm', thick='1.4pt', face=r'\Huge', title='Puzzle
     return os.path.join(work, 'p.pdf')
 
 
+TABULAR = r'''\documentclass[a4paper]{article}
+\usepackage{array}
+\pagestyle{empty}
+\setlength\arrayrulewidth{%(rule)s}
+\begin{document}
+\noindent\textbf{Sudoku} --- %(title)s
+\bigskip
+
+\begin{center}%(face)s
+\begin{tabular}{%(columns)s}
+%(rows)s
+\end{tabular}
+\end{center}
+\end{document}
+'''
+
+
+def tabular(puzzle, work, face=r'\Huge', cell='1.25cm', rule='0.4pt', thick=r'!{\vrule width 2pt}',
+            title='a table of the week'):
+    """A puzzle set as a LaTeX table, not with the sudoku package: the box
+    rules thick rules of the table, or its double rules."""
+    strut = r'\rule[-0.32\dimexpr%s\relax]{0pt}{%s}' % (cell, cell)
+    column = '>{\\centering\\arraybackslash}m{%s}' % cell
+    boxes = '|'.join([column] * 3)
+    columns = thick + (thick.join([boxes] * 3)) + thick
+    across = r'\noalign{\hrule height 2pt}' if thick.startswith('!') else r'\hline\hline'
+    rows = [across]
+    for r in range(9):
+        digits = ['' if d == '0' else d for d in puzzle[r * 9:r * 9 + 9]]
+        rows.append(' & '.join(digits) + strut + r' \\')
+        rows.append(across if r % 3 == 2 else r'\hline')
+    with open(os.path.join(work, 'p.tex'), 'w') as f:
+        f.write(TABULAR % {'face': face, 'rule': rule, 'columns': columns, 'rows': '\n'.join(rows),
+                           'title': title})
+    subprocess.run(['pdflatex', '-interaction=batchmode', 'p.tex'], cwd=work, stdout=subprocess.DEVNULL, check=True)
+    return os.path.join(work, 'p.pdf')
+
+
+def groff(puzzle, work, family='T', size=22, width='0.36i'):
+    """A puzzle set by groff's tbl, as a manual or a club's leaflet would:
+    every cell boxed, double rules between the boxes, in groff's PostScript
+    faces (T Times, H Helvetica, N New Century Schoolbook, P Palatino...)."""
+    # A digit's column: its width, and one en between it and the next.
+    column = 'c1w(%s)' % width
+    format_ = ' || '.join(' | '.join([column] * 3) for _ in range(3))[:-len(column)] + 'cw(%s)' % width
+    lines = ['.fam %s' % family, '.ps 11', '.vs 13', '.ce', '\\fBNumber Place\\fP',
+             '.sp', 'Each row, column and box holds every digit once.', '.sp 2',
+             '.ps %d' % size, '.vs %d' % (size * 16 // 10), '.TS', 'center box tab(:);', format_ + '.']
+    for r in range(9):
+        lines.append(':'.join('' if d == '0' else d for d in puzzle[r * 9:r * 9 + 9]))
+        if r in (2, 5):
+            lines.append('=')
+        elif r < 8:
+            lines.append('_')
+    lines.append('.TE')
+    source = os.path.join(work, 'p.tr')
+    with open(source, 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+    with open(os.path.join(work, 'p.ps'), 'w') as f:
+        subprocess.run(['groff', '-t', '-Tps', '-P-pa4', source], stdout=f, check=True)
+    subprocess.run(['ps2pdf', '-sPAPERSIZE=a4', 'p.ps', 'p.pdf'], cwd=work, check=True)
+    return os.path.join(work, 'p.pdf')
+
+
+FODS = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+<style:style style:name="co" style:family="table-column"><style:table-column-properties style:column-width="%(cell)s"/></style:style>
+<style:style style:name="ro" style:family="table-row"><style:table-row-properties style:row-height="%(cell)s"/></style:style>
+<style:style style:name="title" style:family="table-cell"><style:text-properties fo:font-size="14pt" fo:font-weight="bold" style:font-name="%(face)s"/></style:style>
+<style:style style:name="ta" style:family="table" style:master-page-name="Plain"/>
+<style:page-layout style:name="pl"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/></style:page-layout>
+%(styles)s
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Plain" style:page-layout-name="pl"/></office:master-styles>
+<office:body><office:spreadsheet><table:table table:name="Sudoku" table:style-name="ta">
+<table:table-column table:style-name="co" table:number-columns-repeated="9"/>
+<table:table-row><table:table-cell table:style-name="title" office:value-type="string"><text:p>%(title)s</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell/></table:table-row>
+%(rows)s
+</table:table></office:spreadsheet></office:body></office:document>
+"""
+
+
+def calc(puzzle, work, face='Liberation Sans', size='20pt', cell='1.3cm', thin='0.5pt', thick='2.2pt',
+         title='Sudoku from the club\'s spreadsheet'):
+    """A puzzle typed into a spreadsheet, each cell framed, the boxes framed
+    thicker, printed by LibreOffice Calc on a page with no header or footer."""
+    styles, rows = {}, []
+    for r in range(9):
+        cells = []
+        for c in range(9):
+            edges = tuple(thick if k else thin for k in (r % 3 == 0, c % 3 == 2, r % 3 == 2, c % 3 == 0))
+            name = styles.setdefault(edges, 'c%d' % len(styles))
+            digit = puzzle[r * 9 + c]
+            cells.append('<table:table-cell table:style-name="%s"%s>%s</table:table-cell>'
+                         % (name, ' office:value-type="float" office:value="%s"' % digit if digit != '0' else '',
+                            '<text:p>%s</text:p>' % digit if digit != '0' else ''))
+        rows.append('<table:table-row table:style-name="ro">%s</table:table-row>' % ''.join(cells))
+    style_xml = ''.join(
+        '<style:style style:name="%s" style:family="table-cell"><style:table-cell-properties fo:border-top="%s solid '
+        '#000000" fo:border-right="%s solid #000000" fo:border-bottom="%s solid #000000" fo:border-left="%s solid '
+        '#000000" style:vertical-align="middle"/><style:paragraph-properties fo:text-align="center"/>'
+        '<style:text-properties fo:font-size="%s" style:font-name="%s"/></style:style>'
+        % ((name,) + edges + (size, face)) for edges, name in styles.items())
+    with open(os.path.join(work, 'p.fods'), 'w') as f:
+        f.write(FODS % {'cell': cell, 'face': face, 'styles': style_xml, 'rows': '\n'.join(rows), 'title': title})
+    subprocess.run(['soffice', '-env:UserInstallation=file://' + os.path.join(work, 'profile'), '--headless',
+                    '--convert-to', 'pdf', '--outdir', work, os.path.join(work, 'p.fods')],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return os.path.join(work, 'p.pdf')
+
+
 def solo(puzzle, work, scale=1.6):
     """solo prints PostScript of the games it reads; ghostscript makes the PDF."""
     args = ['/usr/games/sgt-solo', '--print', '1x1', '--scale', str(scale)]
@@ -67,12 +188,12 @@ def chromium(html, work):
     return out
 
 
-def printed_page(face, puzzle, lines='#000', given_bg=None, cell=15):
+def printed_page(face, puzzle, lines='#000', given_bg=None, cell=15, inner='solid', outer=0.8):
     """A puzzle page from a web site's print view; sizes in millimetres."""
-    css = ('@page{size:A4;margin:18mm} body{font-family:%s} table{border-collapse:collapse;border:0.8mm solid %s;'
-           'margin:10mm auto} td{width:%dmm;height:%dmm;border:0.25mm solid %s;text-align:center;font-size:%dmm;'
+    css = ('@page{size:A4;margin:18mm} body{font-family:%s} table{border-collapse:collapse;border:%smm solid %s;'
+           'margin:10mm auto} td{width:%dmm;height:%dmm;border:0.25mm %s %s;text-align:center;font-size:%dmm;'
            'padding:0} td.br{border-right:0.8mm solid %s} td.bb{border-bottom:0.8mm solid %s}%s'
-           % (face, lines, cell, cell, lines, cell * 6 // 10, lines, lines,
+           % (face, outer, lines, cell, cell, inner, lines, cell * 6 // 10, lines, lines,
               (' td.g{background:%s}' % given_bg) if given_bg else ''))
     return ('<!doctype html><meta charset=utf-8><style>%s</style><h2>Number Place</h2><p>%s</p>%s<p>Difficulty: '
             'medium. The answer is printed in next week\'s issue.</p>'
@@ -81,7 +202,8 @@ def printed_page(face, puzzle, lines='#000', given_bg=None, cell=15):
 
 def rasterise(pdf, dpi, grey=False):
     base = pdf[:-4]
-    subprocess.run(['pdftoppm', '-r', str(dpi), '-f', '1', '-l', '1', '-png'] + (['-gray'] if grey else []) +
+    resolution = ['-rx', str(dpi[0]), '-ry', str(dpi[1])] if isinstance(dpi, tuple) else ['-r', str(dpi)]
+    subprocess.run(['pdftoppm'] + resolution + ['-f', '1', '-l', '1', '-png'] + (['-gray'] if grey else []) +
                    [pdf, base], check=True)
     found = [f for f in os.listdir(os.path.dirname(pdf)) if f.startswith(os.path.basename(base) + '-')]
     image = cv2.imread(os.path.join(os.path.dirname(pdf), sorted(found)[0]))
@@ -134,6 +256,26 @@ def prints():
         turn=-2.6, blur=1.8, noise=14, contrast=1.8, brightness=-90, grey=True, speckles=200, width=650)
     yield 'solo-print-lowquality', lambda p, w: solo(p, w, scale=1.2), dict(turn=1.4, blur=1.5, noise=8, width=560,
                                                                            quality=35)
+    # Made by other means: groff's tbl, LaTeX tables in other faces, a page
+    # with dashed rules; scanned at a low resolution or sent by fax (one bit,
+    # rows twice as tall as the dots are wide, as a fax machine's standard
+    # mode sends them); `dpi` is the resolution the page is scanned at.
+    yield 'groff-times-fax', lambda p, w: groff(p, w, 'T'), dict(fax=True, dpi=(204, 98), turn=0.7, noise=10)
+    yield 'groff-helvetica', lambda p, w: groff(p, w, 'H', size=20), dict(turn=-0.7, blur=0.7, noise=6, dpi=100,
+                                                                          width=0)
+    yield 'groff-schoolbook-fine-fax', lambda p, w: groff(p, w, 'N', size=24, width='0.4i'), dict(
+        fax=True, dpi=(204, 196), turn=-1.1, noise=14, speckles=30)
+    yield 'latex-table-sans-bold', lambda p, w: tabular(p, w, face=r'\sffamily\bfseries\Huge'), dict(
+        turn=1.2, blur=0.9, noise=6, dpi=75, width=0)
+    yield 'latex-table-italic-fax', lambda p, w: tabular(p, w, face=r'\itshape\Huge', thick='||', cell='1.1cm'), dict(
+        fax=True, dpi=(204, 98), turn=-0.5, noise=8)
+    yield 'latex-table-slanted', lambda p, w: tabular(p, w, face=r'\slshape\huge', cell='1cm', rule='0.6pt'), dict(
+        turn=0.4, blur=1.1, noise=7, contrast=1.3, brightness=-30, grey=True, width=620)
+    yield 'web-dashed-fax', lambda p, w: chromium(printed_page("'DejaVu Sans Condensed'", p, inner='dashed', outer=2.5),
+                                                  w), dict(fax=True, dpi=(204, 98), turn=1.6, noise=12)
+    yield 'calc-liberation', lambda p, w: calc(p, w), dict(turn=-0.9, blur=0.9, noise=6, paper=(236, 244, 250))
+    yield 'calc-dejavu-serif-fax', lambda p, w: calc(p, w, face='DejaVu Serif', size='18pt', cell='1.1cm'), dict(
+        fax=True, dpi=(204, 98), turn=0.8, noise=10, speckles=20)
 
 
 def made(names=None):
@@ -143,17 +285,28 @@ def made(names=None):
         if names and name not in names:
             continue
         puzzle = common.puzzles(sets[n % len(sets)], 1, seed=1000 + n)[0]
+        dpi = scan.pop('dpi', 150)
+        if isinstance(dpi, tuple):
+            # Dots taller than wide, as a fax's receiver shows them again.
+            scan['stretch'] = dpi[0] / dpi[1]
         with tempfile.TemporaryDirectory() as work:
-            page = crop_to_ink(rasterise(make(puzzle, work), dpi=150))
+            page = crop_to_ink(rasterise(make(puzzle, work), dpi=dpi))
         yield n, name, puzzle, page, scan
 
 
 def main():
-    for n, name, puzzle, page, scan in made():
-        quality = scan.pop('quality', 70 + n % 4 * 5)
-        scanned = degrade.scan(page, seed=n, **scan)
-        path = 'print/%s.jpg' % name
-        degrade.jpeg(os.path.join(common.HERE, path), scanned, quality)
+    for n, name, puzzle, page, scan in made(set(sys.argv[1:])):
+        if scan.pop('fax', False):
+            path = 'print/%s.png' % name
+            cv2.imwrite(os.path.join(common.HERE, path), degrade.fax(page, seed=n, **scan),
+                        [cv2.IMWRITE_PNG_BILEVEL, 1])
+        else:
+            quality = scan.pop('quality', 70 + n % 4 * 5)
+            if scan.get('width') == 0:
+                # Scanned at its own resolution, not scaled afterwards.
+                scan['width'] = page.shape[1]
+            path = 'print/%s.jpg' % name
+            degrade.jpeg(os.path.join(common.HERE, path), degrade.scan(page, seed=n, **scan), quality)
         common.record(path, 'print', puzzle)
 
 

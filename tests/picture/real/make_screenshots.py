@@ -3,9 +3,10 @@
 with digits typed in and a cell selected, under a virtual X server with a
 window manager. The board of each comes from the puzzle and the keys typed.
 
-usage: make_screenshots.py [PROGRAM...]   (solo, gnome, ksudoku, nudoku)
+usage: make_screenshots.py [PROGRAM|NAME...]   (solo, gnome, ksudoku, nudoku,
+or the names of single screenshots)
 Needs: xvfb, openbox, xdotool, x11-utils, imagemagick, sgt-puzzles,
-gnome-sudoku, ksudoku, nudoku, xterm."""
+gnome-sudoku, ksudoku, nudoku, xterm, rxvt-unicode, stterm."""
 import json
 import os
 import sys
@@ -15,6 +16,12 @@ import common
 import xsession as x
 
 OUT = os.path.join(common.HERE, 'screenshot')
+# The screenshots named on the command line, if any: only those are made.
+ONLY = set()
+
+
+def wanted(name):
+    return not ONLY or name in ONLY
 
 
 def solo_id(puzzle):
@@ -53,12 +60,12 @@ class Cursor:
         self.row, self.col, self.shown = row, col, True
 
 
-def solo(name, puzzle, filled, size=None, fill=False, wrong=None, select=None, margin=0, marks=None):
+def solo(name, puzzle, filled, size=None, fill=False, wrong=None, select=None, margin=0, marks=None, env=None):
     """`wrong` is a cell and a digit typed there that breaks a rule, which
     solo shows in red; `select` the empty cell the cursor is left on;
     `marks` candidates pencilled into empty cells, which leave them empty."""
     board = dict(filled)
-    with x.Program(['/usr/games/sgt-solo', solo_id(puzzle)], cls='solo') as p:
+    with x.Program(['/usr/games/sgt-solo', solo_id(puzzle)], env=env, cls='solo') as p:
         if fill:
             x.fill_screen(p.window)
         elif size:
@@ -97,6 +104,17 @@ def conflict(puzzle, filled):
     raise ValueError('the board is full')
 
 
+# Colours a player gives sgt-puzzles' games in the environment, as rrggbb:
+# 0 the background, 2 the rules, 3 the givens, 4 the digits typed, 5 the
+# cursor's cell.
+COLOURS = {
+    'solo-dark-colours': {'SOLO_COLOUR_0': '1e1e2e', 'SOLO_COLOUR_2': '7f849c', 'SOLO_COLOUR_3': 'cdd6f4',
+                          'SOLO_COLOUR_4': '89b4fa', 'SOLO_COLOUR_5': '45475a'},
+    'solo-sepia': {'SOLO_COLOUR_0': 'f4ecd8', 'SOLO_COLOUR_2': '5b4636', 'SOLO_COLOUR_3': '3b2f2f',
+                   'SOLO_COLOUR_4': 'a0522d', 'SOLO_COLOUR_5': 'e0c9a6'},
+}
+
+
 def make_solo():
     shots = [
         # name, set, typed, window size or 'fill', a wrong digit, margin
@@ -107,13 +125,24 @@ def make_solo():
         ('solo-large', 'top95', 15, (760, 800), False, 30),
         ('solo-maximised', 'qqwing-easy', 20, 'fill', True, 0),
         ('solo-fresh', 'qqwing-intermediate', 0, (420, 470), False, 0),
+        # A tall narrow window, and GTK's scale 2 of a HiDPI screen.
+        ('solo-narrow', 'qqwing-simple', 9, (330, 620), False, 0),
+        ('solo-scale2', 'qqwing-expert', 11, None, False, 0),
+        # Colours of the player's own choice (see COLOURS).
+        ('solo-dark-colours', 'top95', 10, (520, 560), False, 0),
+        ('solo-sepia', 'qqwing-intermediate', 13, None, False, 0),
     ]
     for n, (name, source, count, size, wrong, margin) in enumerate(shots):
+        if not wanted(name):
+            continue
         puzzle = common.puzzles(source, 1, seed=100 + n)[0]
         filled = common.typed(puzzle, count, seed=n)
         solo(name, puzzle, filled, size=None if size == 'fill' else size, fill=size == 'fill',
-             wrong=conflict(puzzle, filled) if wrong else None, select=first_empty(puzzle, filled), margin=margin)
+             wrong=conflict(puzzle, filled) if wrong else None, select=first_empty(puzzle, filled), margin=margin,
+             env={'GDK_SCALE': '2'} if name.endswith('scale2') else COLOURS.get(name))
     for n, (name, size) in enumerate((('solo-pencil', None), ('solo-pencil-small', (300, 340)))):
+        if not wanted(name):
+            continue
         puzzle = common.puzzles('qqwing-intermediate', 1, seed=150 + n)[0]
         filled = common.typed(puzzle, 7, seed=50 + n)
         empty = [i for i in range(81) if puzzle[i] == '0' and i not in filled]
@@ -147,9 +176,15 @@ def make_gnome():
         ('gnome-earmarks', 'top95', 12, (640, 660), False, True),
         ('gnome-maximised', 'qqwing-easy', 20, 'fill', False, True),
         ('gnome-maximised-dark', 'qqwing-intermediate', 9, 'fill', True, False),
+        # A tall window, and GTK's scale 2 of a HiDPI screen (the size in the
+        # screen's pixels).
+        ('gnome-tall', 'top95', 7, (420, 720), False, False),
+        ('gnome-scale2-dark', 'qqwing-easy', 11, (880, 960), True, False),
     ]
     with tempfile.TemporaryDirectory() as home:
         for n, (name, source, count, size, dark, marks) in enumerate(shots):
+            if not wanted(name):
+                continue
             puzzle = common.puzzles(source, 1, seed=400 + n)[0]
             filled = common.typed(puzzle, count, seed=500 + n)
             empty = [i for i in range(81) if puzzle[i] == '0' and i not in filled]
@@ -159,6 +194,8 @@ def make_gnome():
                    'XDG_CONFIG_HOME': os.path.join(home, '.config'), 'NO_AT_BRIDGE': '1'}
             if dark:
                 env['GTK_THEME'] = 'Adwaita:dark'
+            if 'scale2' in name:
+                env.update(GDK_SCALE='2', GDK_BACKEND='x11')
             with x.Program(['/usr/games/gnome-sudoku'], env=env, name='^Sudoku$') as p:
                 if size == 'fill':
                     x.fill_screen(p.window)
@@ -202,11 +239,16 @@ def make_ksudoku():
         ('ksudoku-scribble', 'qqwing-intermediate', 9, 'ksudoku_scrible', (660, 620), 6),
         ('ksudoku-scribble-small', 'qqwing-simple', 12, 'ksudoku_scrible', (460, 400), 4),
         ('ksudoku-scribble-maximised', 'top95', 11, 'ksudoku_scrible', 'fill', 13),
+        # A wide window, and Qt's scale 2 of a HiDPI screen.
+        ('ksudoku-egyptian-wide', 'qqwing-expert', 9, 'default', (980, 560), 8),
+        ('ksudoku-abstraction-scale2', 'top95', 10, 'abstraction', (1000, 940), 6),
     ]
     with tempfile.TemporaryDirectory() as home:
         config = os.path.join(home, '.config')
         os.makedirs(config)
         for n, (name, source, count, theme, size, moves) in enumerate(shots):
+            if not wanted(name):
+                continue
             puzzle = common.puzzles(source, 1, seed=600 + n)[0]
             filled = common.typed(puzzle, count, seed=700 + n)
             game = os.path.join(home, 'game.ksudoku')
@@ -214,6 +256,8 @@ def make_ksudoku():
             with open(os.path.join(config, 'ksudokurc'), 'w') as f:
                 f.write('[Themes]\ntheme=themes/%s.desktop\n' % theme)
             env = {'HOME': home, 'XDG_CONFIG_HOME': config}
+            if 'scale2' in name:
+                env['QT_SCALE_FACTOR'] = '2'
             with x.Program(['/usr/games/ksudoku', game], env=env, cls='ksudoku') as p:
                 if size == 'fill':
                     x.fill_screen(p.window)
@@ -231,7 +275,8 @@ def make_ksudoku():
 
 def make_nudoku():
     shots = [
-        # name, set, typed, xterm's options, nudoku's, fill the screen
+        # name, set, typed, the terminal and its options (xterm's if only
+        # options), nudoku's, fill the screen
         ('nudoku-light', 'qqwing-easy', 10, ['-fa', 'DejaVu Sans Mono', '-fs', '12'], [], False),
         ('nudoku-dark', 'qqwing-intermediate', 14, ['-fa', 'DejaVu Sans Mono', '-fs', '14', '-bg', 'black', '-fg',
                                                     '#d0d0d0'], [], False),
@@ -247,14 +292,29 @@ def make_nudoku():
         ('nudoku-maximised', 'qqwing-expert', 7, ['-fa', 'DejaVu Sans Mono', '-fs', '26'], [], True),
         ('nudoku-maximised-dark', 'top95', 10, ['-fa', 'Liberation Mono', '-fs', '24', '-bg', 'black', '-fg',
                                                 '#c0c0c0'], ['-c'], True),
+        # Other terminals and faces: rxvt-unicode, st, xterm in reverse video
+        # and in bold.
+        ('nudoku-urxvt', 'qqwing-intermediate', 10, ('urxvt', '-title', ['-fn', 'xft:DejaVu Sans Mono:size=14',
+                                                                          '-bg', '#282a36', '-fg', '#f8f8f2']),
+         [], False),
+        ('nudoku-urxvt-small', 'qqwing-easy', 8, ('urxvt', '-title', ['-fn', 'xft:FreeMono:size=10', '-bg',
+                                                                        '#ffffdd', '-fg', '#333333']), [], False),
+        ('nudoku-st', 'qqwing-simple', 12, ('st', '-t', ['-f', 'Liberation Mono:size=15']), [], False),
+        ('nudoku-reverse', 'top95', 9, ['-fa', 'Noto Sans Mono CJK JP', '-fs', '15', '-rv', '-geometry',
+                                                    '110x32'], ['-c'], False),
+        ('nudoku-bold', 'qqwing-expert', 11, ['-fa', 'DejaVu Sans Mono:style=Bold', '-fs', '13', '-bg', '#0c2340',
+                                              '-fg', '#e8e8e8'], [], False),
     ]
-    for n, (name, source, count, xterm, options, fill) in enumerate(shots):
+    for n, (name, source, count, terminal, options, fill) in enumerate(shots):
+        if not wanted(name):
+            continue
         puzzle = common.puzzles(source, 1, seed=800 + n)[0]
         filled = common.typed(puzzle, count, seed=900 + n)
         stream = puzzle.replace('0', '.')
         title = 'nudoku-%d' % n
-        with x.Program(['xterm', '-title', title] + xterm + ['-e', '/usr/games/nudoku', '-s', stream] + options,
-                       name=title) as p:
+        program, title_option, terminal = terminal if isinstance(terminal, tuple) else ('xterm', '-title', terminal)
+        with x.Program([program, title_option, title] + terminal + ['-e', '/usr/games/nudoku', '-s', stream] +
+                       options, name=title) as p:
             if fill:
                 x.fill_screen(p.window)
             x.settle(1.5)
@@ -277,5 +337,7 @@ PROGRAMS = {'solo': make_solo, 'gnome': make_gnome, 'ksudoku': make_ksudoku, 'nu
 
 if __name__ == '__main__':
     x.ensure_display(os.path.abspath(__file__))
-    for program in sys.argv[1:] or PROGRAMS:
+    ONLY.update(a for a in sys.argv[1:] if a not in PROGRAMS)
+    chosen = [a for a in sys.argv[1:] if a in PROGRAMS]
+    for program in chosen or PROGRAMS:
         PROGRAMS[program]()
