@@ -839,6 +839,44 @@ cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid) {
     return ink;
 }
 
+double NoiseOf(const cv::Mat& grey) {
+    // What is left of each pixel once the plane through its neighbours is
+    // taken away (Immerkær's mask): nothing on a smooth ground or along a
+    // straight edge, six times the noise's spread where there is noise. The
+    // median keeps the few pixels on the edges of rules and digits from
+    // counting; values past 255 are all above it.
+    const cv::Mat mask = (cv::Mat_<float>(3, 3) << 1, -2, 1, -2, 4, -2, 1, -2, 1);
+    cv::Mat rest;
+    cv::filter2D(grey, rest, CV_16S, mask, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    cv::convertScaleAbs(rest, rest);
+    const int channels[] = {0}, bins[] = {256};
+    const float range[] = {0, 256};
+    const float* ranges[] = {range};
+    cv::Mat histogram;
+    cv::calcHist(&rest, 1, channels, cv::Mat(), histogram, 1, bins, ranges);
+    const double half = double(rest.total()) / 2;
+    double below = 0;
+    int median = 0;
+    while (median < 255 && below + histogram.at<float>(median) < half) below += histogram.at<float>(median++);
+    // For noise of a normal spread, the median of its absolute value is
+    // 0.6745 of that spread.
+    return (median + 0.5) / (6 * 0.6745);
+}
+
+cv::Mat Quietened(const cv::Mat& colour) {
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    const double noise = NoiseOf(grey);
+    if (noise < kLoudNoise) return colour;
+    // A Gaussian of spread s leaves 1 / (2 s sqrt(pi)) of white noise: as
+    // much as a clean photo shows is left, with no more blur than that.
+    constexpr double kLeft = 3;
+    const double spread = std::min(3.0, noise / (2 * std::sqrt(CV_PI) * kLeft));
+    cv::Mat quiet;
+    cv::GaussianBlur(colour, quiet, cv::Size(), spread);
+    return quiet;
+}
+
 CellContent ContentOf(const cv::Mat& ink, int column, int row) {
     return ContentOfCell(ink(cv::Rect(column * kCellSide, row * kCellSide, kCellSide, kCellSide)));
 }

@@ -18,7 +18,7 @@ Reading ReadPicture(const Pixels& pixels) {
         return reading;
     }
     if (pixels.width <= 0 || pixels.height <= 0 || !pixels.data) return reading;
-    const cv::Mat colour = WorkingColour(pixels);
+    const cv::Mat colour = Quietened(WorkingColour(pixels));
     cv::Mat grey;
     cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
     const std::optional<Grid> grid = FindGrid(grey, colour);
