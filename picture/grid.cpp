@@ -851,11 +851,15 @@ double Percentile(const cv::Mat& grey, double share) {
 // hundredths of the grid, reach.
 cv::Mat Brightened(const cv::Mat& warped, bool lightInk) {
     constexpr double kWanted = 100;
+    // No more than the noise left after smoothing allows: stretched as far,
+    // it would stand out from a cell's ground as a stroke does.
+    constexpr double kQuiet = 2.5;
     const double ground = Percentile(warped, 0.5);
     const double ink = Percentile(warped, lightInk ? 0.99 : 0.01);
     const double spread = std::abs(ground - ink);
     if (spread >= kWanted || spread < 1) return warped;
-    const double gain = std::min(3.0, kWanted / spread);
+    const double gain = std::min({3.0, kWanted / spread, kQuiet / NoiseOf(warped)});
+    if (gain <= 1) return warped;
     cv::Mat bright;
     // The ink end is kept where it is, so that the ground moves away from it.
     warped.convertTo(bright, CV_8U, gain, ink * (1 - gain));
