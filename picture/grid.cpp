@@ -829,8 +829,7 @@ cv::Mat CellInk(const cv::Mat& cellGrey) {
 
 namespace {
 
-// The grey level below which (or above which, for light ink) a share of a
-// picture lies.
+// The grey level below which a share of a picture lies.
 double Percentile(const cv::Mat& grey, double share) {
     const int channels[] = {0}, bins[] = {256};
     const float range[] = {0, 256};

@@ -62,8 +62,9 @@ cv::Mat CellInk(const cv::Mat& cellGrey);
 // ink stands little above its ground.
 cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim = false);
 
-// The spread of a grey picture's noise, in grey levels: under 2 in a
-// screenshot, a print or a photo in good light.
+// The spread of a grey picture's noise, in grey levels: under 2 in most
+// screenshots, prints and photos in good light, about 3 in a textured theme
+// or a photo under a lamp.
 double NoiseOf(const cv::Mat& grey);
 // From this spread on, noise breaks a photo's thin rules and strokes into
 // specks and fills its ground with them.
