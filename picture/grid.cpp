@@ -881,9 +881,50 @@ cv::Mat CellInk(const cv::Mat& cellGrey) {
     return ink;
 }
 
-cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid) {
+namespace {
+
+// The grey level below which a share of a picture lies.
+double Percentile(const cv::Mat& grey, double share) {
+    const int channels[] = {0}, bins[] = {256};
+    const float range[] = {0, 256};
+    const float* ranges[] = {range};
+    cv::Mat histogram;
+    cv::calcHist(&grey, 1, channels, cv::Mat(), histogram, 1, bins, ranges);
+    const double wanted = share * double(grey.total());
+    double below = 0;
+    int level = 0;
+    while (level < 255 && below + histogram.at<float>(level) < wanted) below += histogram.at<float>(level++);
+    return level;
+}
+
+// The straightened grid of a dim picture with its contrast stretched, so
+// that its digits stand as far from their ground as in a picture taken in
+// good light: a dim room's photo leaves them barely above what a cell's
+// ground varies by. The ink's level is what the rules and digits, a few
+// hundredths of the grid, reach.
+cv::Mat Brightened(const cv::Mat& warped, bool lightInk) {
+    constexpr double kWanted = 100;
+    // No more than the noise left after smoothing allows: stretched as far,
+    // it would stand out from a cell's ground as a stroke does.
+    constexpr double kQuiet = 2.5;
+    const double ground = Percentile(warped, 0.5);
+    const double ink = Percentile(warped, lightInk ? 0.99 : 0.01);
+    const double spread = std::abs(ground - ink);
+    if (spread >= kWanted || spread < 1) return warped;
+    const double gain = std::min({3.0, kWanted / spread, kQuiet / NoiseOf(warped)});
+    if (gain <= 1) return warped;
+    cv::Mat bright;
+    // The ink end is kept where it is, so that the ground moves away from it.
+    warped.convertTo(bright, CV_8U, gain, ink * (1 - gain));
+    return bright;
+}
+
+}  // namespace
+
+cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim) {
     constexpr int kBoard = kCellSide * kSide;
-    const cv::Mat warped = Warp(grey, grid.corners, kBoard);
+    cv::Mat warped = Warp(grey, grid.corners, kBoard);
+    if (dim) warped = Brightened(warped, grid.lightInk);
     cv::Mat ink(warped.size(), CV_8U);
     for (int row = 0; row < kSide; ++row)
         for (int column = 0; column < kSide; ++column) {
@@ -891,6 +932,45 @@ cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid) {
             CellInk(warped(cell)).copyTo(ink(cell));
         }
     return ink;
+}
+
+double NoiseOf(const cv::Mat& grey) {
+    // What is left of each pixel once the plane through its neighbours is
+    // taken away (Immerkær's mask): nothing on a smooth ground or along a
+    // straight edge, six times the noise's spread where there is noise. The
+    // median keeps the few pixels on the edges of rules and digits from
+    // counting; values past 255 are all above it.
+    const cv::Mat mask = (cv::Mat_<float>(3, 3) << 1, -2, 1, -2, 4, -2, 1, -2, 1);
+    cv::Mat rest;
+    cv::filter2D(grey, rest, CV_16S, mask, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    cv::convertScaleAbs(rest, rest);
+    const int channels[] = {0}, bins[] = {256};
+    const float range[] = {0, 256};
+    const float* ranges[] = {range};
+    cv::Mat histogram;
+    cv::calcHist(&rest, 1, channels, cv::Mat(), histogram, 1, bins, ranges);
+    const double half = double(rest.total()) / 2;
+    double below = 0;
+    int median = 0;
+    while (median < 255 && below + histogram.at<float>(median) < half) below += histogram.at<float>(median++);
+    // For noise of a normal spread, the median of its absolute value is
+    // 0.6745 of that spread.
+    return (median + 0.5) / (6 * 0.6745);
+}
+
+cv::Mat Quietened(const cv::Mat& colour, bool* loud) {
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    const double noise = NoiseOf(grey);
+    if (loud) *loud = noise >= kLoudNoise;
+    if (noise < kLoudNoise) return colour;
+    // A Gaussian of spread s leaves 1 / (2 s sqrt(pi)) of white noise: as
+    // much as a clean photo shows is left, with no more blur than that.
+    constexpr double kLeft = 3;
+    const double spread = std::min(3.0, noise / (2 * std::sqrt(CV_PI) * kLeft));
+    cv::Mat quiet;
+    cv::GaussianBlur(colour, quiet, cv::Size(), spread);
+    return quiet;
 }
 
 CellContent ContentOf(const cv::Mat& ink, int column, int row) {

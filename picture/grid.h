@@ -59,8 +59,21 @@ cv::Mat InkOf(const cv::Mat& grey, bool lightInk, int block);
 // ground, darker or lighter, with what is left of its rules taken out.
 cv::Mat CellInk(const cv::Mat& cellGrey);
 
-// The grid warped to a square of 9 × kCellSide, as the ink of each cell.
-cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid);
+// The grid warped to a square of 9 × kCellSide, as the ink of each cell. A
+// dim picture (its noise loud) has its contrast stretched first where its
+// ink stands little above its ground.
+cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim = false);
+
+// The spread of a grey picture's noise, in grey levels: under 2 in most
+// screenshots, prints and photos in good light, about 3 in a textured theme
+// or a photo under a lamp.
+double NoiseOf(const cv::Mat& grey);
+// From this spread on, noise breaks a photo's thin rules and strokes into
+// specks and fills its ground with them.
+inline constexpr double kLoudNoise = 4;
+// The colour picture smoothed where its noise is loud, as a photo's in a dim
+// room is, and as it is otherwise; whether it was, in `loud`.
+cv::Mat Quietened(const cv::Mat& colour, bool* loud = nullptr);
 
 // What a cell holds: nothing, candidate marks, or one glyph. A glyph that is
 // smaller than a printed digit usually is comes with small = true.

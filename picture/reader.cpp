@@ -18,13 +18,14 @@ Reading ReadPicture(const Pixels& pixels) {
         return reading;
     }
     if (pixels.width <= 0 || pixels.height <= 0 || !pixels.data) return reading;
-    const cv::Mat colour = WorkingColour(pixels);
+    bool loud = false;
+    const cv::Mat colour = Quietened(WorkingColour(pixels), &loud);
     cv::Mat grey;
     cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
     const std::optional<Grid> grid = FindGrid(grey, colour);
     if (!grid) return reading;
     static const DigitClassifier classifier(BuiltInSamples());
-    const cv::Mat ink = StraightInk(grey, *grid);
+    const cv::Mat ink = StraightInk(grey, *grid, loud);
     std::array<CellContent, kCells> contents;
     std::vector<int> heights;
     for (int i = 0; i < kCells; ++i) {

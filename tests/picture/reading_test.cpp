@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <opencv2/core.hpp>
 
 #include "pictures.h"
 #include "ui/MainUnit.h"
@@ -286,6 +287,50 @@ INSTANTIATE_TEST_SUITE_P(Pages, PhotoTest, testing::ValuesIn(pictures::Pages()),
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// The photo as a phone takes it in a dim room, a thousand pixels wide: the
+// page's light cut to a share, and the sensor's noise loud against what is
+// left.
+QImage InADimRoom(const QImage& photo, double light, double noise, int seed) {
+    const QImage source =
+        photo.scaledToWidth(1024, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
+    const cv::Mat rgb(source.height(), source.width(), CV_8UC3, const_cast<uchar*>(source.constBits()),
+                      static_cast<std::size_t>(source.bytesPerLine()));
+    cv::Mat dim, grain(rgb.size(), CV_32FC3);
+    rgb.convertTo(dim, CV_32FC3, light);
+    cv::theRNG().state = std::uint64_t(seed);
+    cv::randn(grain, 0, noise);
+    dim += grain;
+    dim.convertTo(dim, CV_8UC3);
+    return QImage(dim.data, dim.cols, dim.rows, int(dim.step), QImage::Format_RGB888).copy();
+}
+
+// Noise as loud as a dim room's neither hides the grid or its digits nor
+// leaves a wrong cell unflagged: printed pages in a quarter of the light, and a
+// screen's dark page in half of it.
+TEST(DimPhotoTest, NoWrongCellGoesUnflagged) {
+    const struct {
+        const char* page;
+        double light, noise;
+    } rooms[] = {
+        {"table-dejavu-light", 0.25, 24},   {"news-page", 0.25, 24},
+        {"canvas-noto-bold", 0.25, 24},     {"canvas-ipa-fullwidth", 0.25, 24},
+        {"table-coloured-marks", 0.25, 24}, {"table-liberation-dark", 0.5, 12},
+    };
+    const std::vector<pictures::Page> pages = pictures::Pages();
+    for (const auto& room : rooms) {
+        SCOPED_TRACE(room.page);
+        const auto page = std::find_if(pages.begin(), pages.end(),
+                                       [&](const pictures::Page& p) { return p.name == room.page; });
+        ASSERT_NE(page, pages.end());
+        const QImage photo = pictures::Photograph(pictures::PageImage(*page), kShots[0]);
+        const picture::Reading reading = pictures::Read(InADimRoom(photo, room.light, room.noise, 5));
+        EXPECT_EQ(reading.outcome, Outcome::Read);
+        if (reading.outcome != Outcome::Read) continue;
+        const pictures::Comparison comparison = pictures::Compare(reading, page->digits);
+        EXPECT_EQ(comparison.wrongUnflagged, 0) << comparison.cells;
+    }
+}
 
 QImage Blank(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
