@@ -39,12 +39,9 @@ constexpr float kNoSample = -1.0f;
 // and softened, so that strokes a pixel apart still meet; with its mean taken
 // away and scaled to a length of one, so that a dot product correlates.
 cv::Mat ShapeOf(const cv::Mat& glyph) {
-    const int longer = std::max(glyph.cols, glyph.rows);
-    cv::Mat square = cv::Mat::zeros(longer, longer, CV_8U);
-    glyph.copyTo(
-        square(cv::Rect((longer - glyph.cols) / 2, (longer - glyph.rows) / 2, glyph.cols, glyph.rows)));
     cv::Mat shape;
-    cv::resize(square, shape, cv::Size(kShapeSide, kShapeSide), 0, 0, cv::INTER_AREA);
+    cv::resize(CentredInSquare(glyph, std::max(glyph.cols, glyph.rows)), shape,
+               cv::Size(kShapeSide, kShapeSide), 0, 0, cv::INTER_AREA);
     shape.convertTo(shape, CV_32F);
     cv::GaussianBlur(shape, shape, cv::Size(5, 5), 0);
     shape -= cv::mean(shape);

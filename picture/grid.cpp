@@ -1105,24 +1105,25 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
     return content;
 }
 
+cv::Mat CentredInSquare(const cv::Mat& glyph, int side) {
+    cv::Mat square = cv::Mat::zeros(side, side, CV_8U);
+    glyph.copyTo(square(cv::Rect((side - glyph.cols) / 2, (side - glyph.rows) / 2, glyph.cols, glyph.rows)));
+    return square;
+}
+
 std::array<std::uint8_t, kFeatureLength> FeatureOf(const cv::Mat& glyph) {
     std::array<std::uint8_t, kFeatureLength> feature{};
-    const int longer = std::max(glyph.cols, glyph.rows);
-    cv::Mat fitted = cv::Mat::zeros(longer, longer, CV_8U);
-    glyph.copyTo(
-        fitted(cv::Rect((longer - glyph.cols) / 2, (longer - glyph.rows) / 2, glyph.cols, glyph.rows)));
     cv::Mat pixels;
-    cv::resize(fitted, pixels, cv::Size(kPixelSide, kPixelSide), 0, 0, cv::INTER_AREA);
+    cv::resize(CentredInSquare(glyph, std::max(glyph.cols, glyph.rows)), pixels,
+               cv::Size(kPixelSide, kPixelSide), 0, 0, cv::INTER_AREA);
     std::copy(pixels.begin<std::uint8_t>(), pixels.end<std::uint8_t>(), feature.begin());
     // A margin round the glyph, so that its outer edges have gradients too.
     constexpr int kInner = kGlyphSide * 5 / 6;
     const int side = std::max(glyph.cols, glyph.rows);
     const int padded = side * kGlyphSide / kInner;
-    cv::Mat square = cv::Mat::zeros(padded, padded, CV_8U);
-    glyph.copyTo(
-        square(cv::Rect((padded - glyph.cols) / 2, (padded - glyph.rows) / 2, glyph.cols, glyph.rows)));
     cv::Mat scaled, dx, dy, magnitude, angle;
-    cv::resize(square, scaled, cv::Size(kGlyphSide, kGlyphSide), 0, 0, cv::INTER_AREA);
+    cv::resize(CentredInSquare(glyph, padded), scaled, cv::Size(kGlyphSide, kGlyphSide), 0, 0,
+               cv::INTER_AREA);
     scaled.convertTo(scaled, CV_32F, 1.0 / 255);
     cv::Sobel(scaled, dx, CV_32F, 1, 0, 1);
     cv::Sobel(scaled, dy, CV_32F, 0, 1, 1);

@@ -100,4 +100,8 @@ CellContent ContentOfCell(const cv::Mat& cellInk);
 // histograms scaled to a length of one.
 std::array<std::uint8_t, kFeatureLength> FeatureOf(const cv::Mat& glyph);
 
+// The glyph in the middle of a square of side (at least its longer side) of
+// no ink: scaled to a square then, it keeps its aspect.
+cv::Mat CentredInSquare(const cv::Mat& glyph, int side);
+
 }  // namespace picture
