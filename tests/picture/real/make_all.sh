@@ -5,5 +5,7 @@ cd "$(dirname "$0")"
 ./make_screenshots.py
 ./make_pages.py
 ./make_prints.py
+./make_drawn.py
 ./make_nogrid.py
 ./make_photos.py
+./make_raytraced.py

@@ -30,10 +30,11 @@ HEADER = ('<text x="%(margin)d" y="%(top)d" font-family="%(face)s" font-size="%(
 
 
 def svg(puzzle, face, cell=64, thin=1.5, thick=4.5, ink='#000', rules='#000', gap=0, radius=0, weight='normal',
-        heading='Number Place No. 212', style='normal'):
+        heading='Number Place No. 212', style='normal', high=False):
     """A puzzle drawn as an SVG picture: one rectangle a cell, or a box of
     cells standing apart from the others with rounded corners (`gap`,
-    `radius`), the digits in `face`."""
+    `radius`), the digits in `face`; `high` sets each digit on a baseline
+    through the cell's middle, as a careless layout does."""
     margin, top = 60, 150
     side = 9 * cell + 2 * gap
     width, height = side + 2 * margin, side + top + margin
@@ -60,10 +61,12 @@ def svg(puzzle, face, cell=64, thin=1.5, thick=4.5, ink='#000', rules='#000', ga
             continue
         r, c = divmod(i, 9)
         x = margin + c * cell + c // 3 * gap + cell / 2
-        y = top + r * cell + r // 3 * gap + cell * 0.5
+        # The baseline put where a digit's middle comes to the cell's, as
+        # rsvg-convert does not place text by its dominant-baseline.
+        size = int(cell * 0.62)
+        y = top + r * cell + r // 3 * gap + cell * 0.5 + (0 if high else size * 0.36)
         parts.append('<text x="%g" y="%g" font-family="%s" font-size="%d" font-weight="%s" font-style="%s" '
-                     'fill="%s" text-anchor="middle" dominant-baseline="central">%s</text>'
-                     % (x, y, face, int(cell * 0.62), weight, style, ink, d))
+                     'fill="%s" text-anchor="middle">%s</text>' % (x, y, face, size, weight, style, ink, d))
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d"><rect width="100%%" height="100%%" '
             'fill="#fff"/>%s</svg>' % (width, height, ''.join(parts)))
 
@@ -226,6 +229,8 @@ def drawn():
     yield 'writer-caladea', lambda p, w: writer(p, w), dict(turn=-0.6, blur=0.9, noise=6, paper=(236, 242, 248))
     yield 'writer-carlito-fax', lambda p, w: writer(p, w, face='Carlito', size='20pt', cell=42), dict(
         fax=True, turn=0.9, noise=10)
+    yield 'svg-digits-high', lambda p, w: rsvg(svg(p, 'Caladea', high=True, thin=1.2, thick=3.5), w), dict(
+        turn=-0.8, blur=0.9, noise=6)
 
 
 # name, the text, its face, its size, on a dark page
