@@ -264,7 +264,9 @@ def main():
                         [cv2.IMWRITE_PNG_BILEVEL, 1])
         else:
             path = 'print/%s.jpg' % name
-            degrade.jpeg(os.path.join(common.HERE, path), degrade.scan(page, seed=50 + n, **scan), 70 + n % 4 * 5)
+            # Scanned a little smaller than the other prints, to keep the set small.
+            scan.setdefault('width', 760)
+            degrade.jpeg(os.path.join(common.HERE, path), degrade.scan(page, seed=50 + n, **scan), 68 + n % 4 * 4)
         common.record(path, 'print', puzzle)
     sets = ['top95', 'qqwing-intermediate', 'hardest', 'qqwing-easy']
     for n, (name, text, face, size, dark) in enumerate(POSTED):
@@ -278,7 +280,10 @@ def main():
         with tempfile.TemporaryDirectory() as work:
             chart = chart_with_numbers(work)
         path = 'nogrid/chart-numbers.png'
-        cv2.imwrite(os.path.join(common.HERE, path), chart)
+        with tempfile.TemporaryDirectory() as work:
+            cv2.imwrite(os.path.join(work, 'chart.png'), chart)
+            subprocess.run(['convert', os.path.join(work, 'chart.png'), '-strip', '+dither', '-colors', '64',
+                            'PNG8:' + os.path.join(common.HERE, path)], check=True)
         common.record(path, 'nogrid', None)
 
 
