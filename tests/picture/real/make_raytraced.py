@@ -64,7 +64,7 @@ SCENE = '''#version 3.7;
 global_settings { assumed_gamma 1.0 ambient_light rgb 0.25 }
 camera { %(lens)s location %(eye)s look_at %(target)s angle %(angle)g %(focus)s }
 light_source { %(lamp)s color rgb %(lamp_colour)s
-  area_light <0.5,0,0>, <0,0,0.5>, 5, 5 adaptive 1 jitter circular orient }
+  area_light <0.5,0,0>, <0,0,0.5>, 5, 5 adaptive 1 circular orient }
 light_source { <-3, 4, -2> color rgb 0.18 shadowless }
 plane { y, -0.002 pigment { %(table)s } finish { diffuse 0.7 specular 0.05 } }
 %(things)s
