@@ -124,7 +124,7 @@ const std::map<std::string, Miss>& KnownMisses() {
          {Result::Flagged,
           "a page bulging as a book's, Garamond's old-style figures: five right cells doubted"}},
         {"photo/rt-gnuplot-folded.jpg",
-         {Result::Checked, "a page folded in four and opened: digits on the creases read as empty"}},
+         {Result::Checked, "a page folded in four and opened: digits beside the creases read as empty"}},
         {"photo/rt-latex-wide-angle.jpg",
          {Result::NotFound, "a wide-angle lens's bent rules, the page small"}},
         {"photo/rt-palatino-evening.jpg",

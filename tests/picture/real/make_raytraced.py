@@ -7,7 +7,8 @@ it, seen by a camera from an angle, with depth of field or a wide lens. A
 screen is a panel that gives light, its pixels' stripes sampled by the
 camera, with the room reflected in its glass. The sensor's noise and JPEG
 are added afterwards. Each shows the board of the picture it was made from.
-Run after the other scripts but make_photos.py.
+Run after make_screenshots.py, make_pages.py, make_drawn.py and
+make_nogrid.py.
 
 usage: make_raytraced.py [NAME...]   (all the photos, or those named)
 Needs: povray, python3-opencv, python3-numpy, and what make_drawn.py and
