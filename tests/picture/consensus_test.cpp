@@ -114,6 +114,7 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         picture::Reading reading;
         reading.outcome = picture::Outcome::Read;
         std::array<cv::Mat, kCells> glyphs;
+        std::array<picture::DigitClassifier::Distances, kCells> nearest;
         for (std::size_t i = 0; i < kCells; ++i) {
             const int digit = c.shown[i] - '0';
             reading.confidence[i] = 1.0f;
@@ -121,10 +122,11 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
             reading.digits[i] = static_cast<std::uint8_t>(digit);
             glyphs[i] = GlyphOf(digit);
             ASSERT_FALSE(glyphs[i].empty()) << digit;
+            nearest[i] = classifier.Consider(glyphs[i]).nearest;
         }
         reading.digits[std::size_t(c.cell)] = static_cast<std::uint8_t>(c.readAs);
         reading.confidence[std::size_t(c.cell)] = c.confidence;
-        picture::Reconsider(reading, glyphs, classifier);
+        picture::Reconsider(reading, glyphs, nearest);
         EXPECT_EQ(reading.digits[std::size_t(c.cell)], c.expected);
         EXPECT_EQ(reading.confidence[std::size_t(c.cell)] >= kSure, c.sure);
         if (c.other >= 0) {
