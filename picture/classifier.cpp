@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -22,6 +23,13 @@ constexpr float kFarInStrokes = 2.5f * kByteScale;
 // programs' windows, pages, prints and photos, readings that agreed with a
 // lead above it were right, and below it a few were not.
 constexpr float kSureWhereAgreed = 0.45f;
+
+// The lead of one description's reading over the other's, where they differ,
+// from which the reading is one-sided. Over other programs' windows, pages,
+// prints and photos, the surer of two that differed by this much was right
+// every time (28 glyphs), and wrong only with leads under 0.36; but a
+// speck of a dim room's noise is as sure a 1 by its pixels.
+constexpr float kLeadOverOther = 0.5f;
 
 // One description of every sample, a row each, read where the build put the
 // samples: a copy would stay with the program for as long as it runs.
@@ -120,6 +128,7 @@ DigitClassifier::Opinion DigitClassifier::Consider(const cv::Mat& glyph) const {
         const auto& surer =
             opinion.pixels.second >= opinion.strokes.second ? opinion.pixels : opinion.strokes;
         opinion.reading = {surer.first, std::min(surer.second, kSure / 2)};
+        opinion.oneSided = std::abs(opinion.pixels.second - opinion.strokes.second) >= kLeadOverOther;
     }
     return opinion;
 }

@@ -45,6 +45,10 @@ public:
         // Each description's own reading, as `reading` weighs them.
         std::pair<int, float> pixels, strokes;
         Distances nearest;
+        // The two differ, but one is sure where the other hardly reads the
+        // glyph at all: the reading is doubted all the same, and the
+        // picture's own digits may confirm it.
+        bool oneSided = false;
     };
     Opinion Consider(const cv::Mat& glyph) const;
 

@@ -107,7 +107,7 @@ void FlagRepeats(Reading& reading, const std::optional<puzzle::Board>& solution)
 }  // namespace
 
 void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs,
-                const std::array<DigitClassifier::Distances, kCells>& nearest) {
+                const std::array<DigitClassifier::Opinion, kCells>& opinions) {
     std::array<cv::Mat, kCells> shapes;
     std::array<bool, kCells> sure{};
     for (std::size_t i = 0; i < kCells; ++i) {
@@ -172,7 +172,15 @@ void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs,
         // what it shows may be a repeat, a digit the user typed wrong, which
         // the reading must keep.
         if (best != 0 && out[std::size_t(best)] && like[std::size_t(best)] >= kAlike) continue;
-        const std::array<int, kSide> ranked = Ranked(nearest[i]);
+        // One of the classifier's descriptions is sure of the digit, and the
+        // picture's own digits say it too.
+        if (opinions[i].oneSided && best == own && like[std::size_t(own)] >= kAlike &&
+            !out[std::size_t(own)]) {
+            Settle(reading, i, own);
+            board[i % kSide][i / kSide] = own;
+            continue;
+        }
+        const std::array<int, kSide> ranked = Ranked(opinions[i].nearest);
         if (out[std::size_t(ranked[0])]) continue;
         std::vector<int> choices;
         for (const int d : ranked)

@@ -114,7 +114,7 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         picture::Reading reading;
         reading.outcome = picture::Outcome::Read;
         std::array<cv::Mat, kCells> glyphs;
-        std::array<picture::DigitClassifier::Distances, kCells> nearest;
+        std::array<picture::DigitClassifier::Opinion, kCells> opinions;
         for (std::size_t i = 0; i < kCells; ++i) {
             const int digit = c.shown[i] - '0';
             reading.confidence[i] = 1.0f;
@@ -122,11 +122,11 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
             reading.digits[i] = static_cast<std::uint8_t>(digit);
             glyphs[i] = GlyphOf(digit);
             ASSERT_FALSE(glyphs[i].empty()) << digit;
-            nearest[i] = classifier.Consider(glyphs[i]).nearest;
+            opinions[i] = classifier.Consider(glyphs[i]);
         }
         reading.digits[std::size_t(c.cell)] = static_cast<std::uint8_t>(c.readAs);
         reading.confidence[std::size_t(c.cell)] = c.confidence;
-        picture::Reconsider(reading, glyphs, nearest);
+        picture::Reconsider(reading, glyphs, opinions);
         EXPECT_EQ(reading.digits[std::size_t(c.cell)], c.expected);
         EXPECT_EQ(reading.confidence[std::size_t(c.cell)] >= kSure, c.sure);
         if (c.other >= 0) {
