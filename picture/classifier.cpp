@@ -27,7 +27,7 @@ constexpr float kSureWhereAgreed = 0.45f;
 // The lead of one description's reading over the other's, where they differ,
 // from which the reading is one-sided. Over other programs' windows, pages,
 // prints and photos, the surer of two that differed by this much was right
-// every time (28 glyphs), and wrong only with leads under 0.36; but a
+// every time (22 glyphs), and wrong only with leads under 0.36; but a
 // speck of a dim room's noise is as sure a 1 by its pixels.
 constexpr float kLeadOverOther = 0.5f;
 

@@ -52,8 +52,6 @@ public:
     };
     Opinion Consider(const cv::Mat& glyph) const;
 
-    std::pair<int, float> Classify(const cv::Mat& glyph) const { return Consider(glyph).reading; }
-
 private:
     // The samples' two descriptions, each a row a sample, where the build
     // put them.
