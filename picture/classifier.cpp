@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -22,6 +23,13 @@ constexpr float kFarInStrokes = 2.5f * kByteScale;
 // programs' windows, pages, prints and photos, readings that agreed with a
 // lead above it were right, and below it a few were not.
 constexpr float kSureWhereAgreed = 0.45f;
+
+// The lead of one description's reading over the other's, where they differ,
+// from which the reading is one-sided. Over other programs' windows, pages,
+// prints and photos, the surer of two that differed by this much was right
+// every time (22 glyphs), and wrong only with leads under 0.36; but a
+// speck of a dim room's noise is as sure a 1 by its pixels.
+constexpr float kLeadOverOther = 0.5f;
 
 // One description of every sample, a row each, read where the build put the
 // samples: a copy would stay with the program for as long as it runs.
@@ -50,10 +58,22 @@ int DigitOf(const Samples& samples, int sample) {
     return samples.data[std::size_t(sample) * Samples::kRecord];
 }
 
-std::pair<int, float> Nearest(const Samples& samples, const cv::Mat& rows, const cv::Mat& feature,
-                              float far) {
+// One description's reading of a feature, and each digit's nearest sample
+// in it.
+struct Look {
+    std::pair<int, float> reading;
+    std::array<float, kSide + 1> nearest;
+};
+
+Look Nearest(const Samples& samples, const cv::Mat& rows, const cv::Mat& feature, float far) {
     const cv::Mat distances = DistancesTo(feature, rows);
     const int* distance = distances.ptr<int>(0);
+    Look look;
+    look.nearest.fill(1e30f);
+    for (int i = 0; i < rows.rows; ++i) {
+        float& digit = look.nearest[std::size_t(DigitOf(samples, i))];
+        digit = std::min(digit, float(distance[i]) / kByteScale);
+    }
     // The nearest first; of samples as near, the later.
     std::vector<int> nearest(std::size_t(rows.rows));
     std::iota(nearest.begin(), nearest.end(), 0);
@@ -79,7 +99,8 @@ std::pair<int, float> Nearest(const Samples& samples, const cv::Mat& rows, const
     }
     float sure = other == INT_MAX ? 1.0f : std::clamp(2.0f * float(other - same) / float(other), 0.0f, 1.0f);
     if (float(same) > far) sure *= far / float(same);
-    return {digit, sure};
+    look.reading = {digit, sure};
+    return look;
 }
 
 }  // namespace
@@ -89,41 +110,27 @@ DigitClassifier::DigitClassifier(const Samples& samples)
       pixels_(Rows(samples, 0, kPixelLength)),
       strokes_(Rows(samples, kPixelLength, kHogLength)) {}
 
-DigitClassifier::Both DigitClassifier::ClassifyBoth(const cv::Mat& glyph) const {
+DigitClassifier::Opinion DigitClassifier::Consider(const cv::Mat& glyph) const {
     auto feature = FeatureOf(glyph);
-    const cv::Mat pixels(1, kPixelLength, CV_8U, feature.data());
-    const cv::Mat strokes(1, kHogLength, CV_8U, feature.data() + kPixelLength);
-    return {Nearest(samples_, pixels_, pixels, kFarInPixels),
-            Nearest(samples_, strokes_, strokes, kFarInStrokes)};
-}
-
-std::pair<int, float> DigitClassifier::Classify(const cv::Mat& glyph) const {
-    const auto [pixels, strokes] = ClassifyBoth(glyph);
+    const cv::Mat ownPixels(1, kPixelLength, CV_8U, feature.data());
+    const cv::Mat ownStrokes(1, kHogLength, CV_8U, feature.data() + kPixelLength);
+    const Look pixels = Nearest(samples_, pixels_, ownPixels, kFarInPixels);
+    const Look strokes = Nearest(samples_, strokes_, ownStrokes, kFarInStrokes);
+    Opinion opinion{{}, pixels.reading, strokes.reading, {pixels.nearest, strokes.nearest}};
     // Where the two agree, the surer stands, and two readings that agree are
     // sure with less of a lead; where they differ, the surer digit is taken
     // and the cell is flagged.
-    if (pixels.first == strokes.first)
-        return {pixels.first,
-                std::min(1.0f, std::max(pixels.second, strokes.second) * kSure / kSureWhereAgreed)};
-    const auto& surer = pixels.second >= strokes.second ? pixels : strokes;
-    return {surer.first, std::min(surer.second, kSure / 2)};
-}
-
-DigitClassifier::Distances DigitClassifier::NearestOfEachDigit(const cv::Mat& glyph) const {
-    auto feature = FeatureOf(glyph);
-    auto nearest = [&](const cv::Mat& rows, int from, int length) {
-        const cv::Mat own(1, length, CV_8U, feature.data() + from);
-        const cv::Mat distances = DistancesTo(own, rows);
-        const int* distance = distances.ptr<int>(0);
-        std::array<float, kSide + 1> least;
-        least.fill(1e30f);
-        for (int i = 0; i < rows.rows; ++i) {
-            float& digit = least[std::size_t(DigitOf(samples_, i))];
-            digit = std::min(digit, float(distance[i]) / kByteScale);
-        }
-        return least;
-    };
-    return {nearest(pixels_, 0, kPixelLength), nearest(strokes_, kPixelLength, kHogLength)};
+    if (opinion.pixels.first == opinion.strokes.first) {
+        opinion.reading = {opinion.pixels.first,
+                           std::min(1.0f, std::max(opinion.pixels.second, opinion.strokes.second) * kSure /
+                                              kSureWhereAgreed)};
+    } else {
+        const auto& surer =
+            opinion.pixels.second >= opinion.strokes.second ? opinion.pixels : opinion.strokes;
+        opinion.reading = {surer.first, std::min(surer.second, kSure / 2)};
+        opinion.oneSided = std::abs(opinion.pixels.second - opinion.strokes.second) >= kLeadOverOther;
+    }
+    return opinion;
 }
 
 }  // namespace picture

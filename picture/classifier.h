@@ -26,26 +26,31 @@ Samples BuiltInSamples();
 class DigitClassifier {
 public:
     explicit DigitClassifier(const Samples& samples);
-    // The digit a glyph is most like, and how sure that is: how much nearer
-    // its samples are than those of any other digit, lowered when even the
-    // nearest is far. Each description reads the glyph, and where the two
-    // differ the reading is unsure.
-    std::pair<int, float> Classify(const cv::Mat& glyph) const;
-
-    // Each description's own reading, as Classify weighs them.
-    struct Both {
-        std::pair<int, float> pixels, strokes;
-    };
-    Both ClassifyBoth(const cv::Mat& glyph) const;
 
     // How far each digit's nearest sample is from a glyph, in each
     // description: squared distances over the features scaled to 0..1,
     // indexed by the digit (0 unused). A ranking of all nine digits where
-    // Classify gives only one.
+    // the reading gives only one.
     struct Distances {
         std::array<float, kSide + 1> pixels{}, strokes{};
     };
-    Distances NearestOfEachDigit(const cv::Mat& glyph) const;
+
+    // What the classifier makes of a glyph, from one look at every sample.
+    struct Opinion {
+        // The digit the glyph is most like, and how sure that is: how much
+        // nearer its samples are than those of any other digit, lowered
+        // when even the nearest is far. Each description reads the glyph,
+        // and where the two differ the reading is unsure.
+        std::pair<int, float> reading;
+        // Each description's own reading, as `reading` weighs them.
+        std::pair<int, float> pixels, strokes;
+        Distances nearest;
+        // The two differ, but one is sure where the other hardly reads the
+        // glyph at all: the reading is doubted all the same, and the
+        // picture's own digits may confirm it.
+        bool oneSided = false;
+    };
+    Opinion Consider(const cv::Mat& glyph) const;
 
 private:
     // The samples' two descriptions, each a row a sample, where the build

@@ -58,8 +58,7 @@ bool Peers(std::size_t a, std::size_t b) {
 // The digits in the order the classifier ranks them for a glyph: by each
 // description's distance to the digit's nearest sample, relative to the
 // nearest of all.
-std::array<int, kSide> Ranked(const DigitClassifier& classifier, const cv::Mat& glyph) {
-    const DigitClassifier::Distances distances = classifier.NearestOfEachDigit(glyph);
+std::array<int, kSide> Ranked(const DigitClassifier::Distances& distances) {
     const float pixels =
         std::max(1e-3f, *std::min_element(distances.pixels.begin() + 1, distances.pixels.end()));
     const float strokes =
@@ -108,7 +107,7 @@ void FlagRepeats(Reading& reading, const std::optional<puzzle::Board>& solution)
 }  // namespace
 
 void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs,
-                const DigitClassifier& classifier) {
+                const std::array<DigitClassifier::Opinion, kCells>& opinions) {
     std::array<cv::Mat, kCells> shapes;
     std::array<bool, kCells> sure{};
     for (std::size_t i = 0; i < kCells; ++i) {
@@ -173,7 +172,15 @@ void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs,
         // what it shows may be a repeat, a digit the user typed wrong, which
         // the reading must keep.
         if (best != 0 && out[std::size_t(best)] && like[std::size_t(best)] >= kAlike) continue;
-        const std::array<int, kSide> ranked = Ranked(classifier, glyphs[i]);
+        // One of the classifier's descriptions is sure of the digit, and the
+        // picture's own digits say it too.
+        if (opinions[i].oneSided && best == own && like[std::size_t(own)] >= kAlike &&
+            !out[std::size_t(own)]) {
+            Settle(reading, i, own);
+            board[i % kSide][i / kSide] = own;
+            continue;
+        }
+        const std::array<int, kSide> ranked = Ranked(opinions[i].nearest);
         if (out[std::size_t(ranked[0])]) continue;
         std::vector<int> choices;
         for (const int d : ranked)

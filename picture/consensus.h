@@ -15,9 +15,9 @@ namespace picture {
 // Settles doubted glyphs that are clearly one digit, doubts sure glyphs that
 // are clearly another, and flags the doubtful cell of a digit repeated in a
 // row, column or box. glyphs holds each cell's glyph as the reading took it,
-// empty where it took none; the reading holds the classifier's digits and how
-// sure it was of each.
+// empty where it took none, and opinions what the classifier made of it; the
+// reading holds the classifier's digits and how sure it was of each.
 void Reconsider(Reading& reading, const std::array<cv::Mat, kCells>& glyphs,
-                const DigitClassifier& classifier);
+                const std::array<DigitClassifier::Opinion, kCells>& opinions);
 
 }  // namespace picture

@@ -39,6 +39,7 @@ Reading ReadPicture(const Pixels& pixels) {
     const int usual = heights.empty() ? 0 : heights[heights.size() / 2];
     int digits = 0;
     std::array<cv::Mat, kCells> glyphs;
+    std::array<DigitClassifier::Opinion, kCells> opinions;
     for (std::size_t i = 0; i < kCells; ++i) {
         const CellContent& content = contents[i];
         if (content.kind != CellContent::Kind::Glyph) {
@@ -53,14 +54,15 @@ Reading ReadPicture(const Pixels& pixels) {
             reading.confidence[i] = 1.0f;
             continue;
         }
-        const auto [digit, sure] = classifier.Classify(content.glyph);
+        opinions[i] = classifier.Consider(content.glyph);
+        const auto [digit, sure] = opinions[i].reading;
         reading.digits[i] = static_cast<std::uint8_t>(digit);
         const bool doubtful = content.small && content.glyph.rows * 4 < usual * 3;
         reading.confidence[i] = doubtful ? std::min(sure, kSure / 2) : sure;
         glyphs[i] = content.glyph;
         ++digits;
     }
-    Reconsider(reading, glyphs, classifier);
+    Reconsider(reading, glyphs, opinions);
     // A grid without a digit in it is no puzzle.
     if (digits > 0) reading.outcome = Outcome::Read;
     return reading;

@@ -203,8 +203,9 @@ int main(int argc, char** argv) {
                                 if (style == Style::Filled || !slanted)
                                     AddGlyph(font, character, digit, height, style);
                     if (!slanted)
-                        for (const int pixelSize : {11, 14, 18})
-                            AddScreenGlyph(font, characters.front(), digit, pixelSize);
+                        for (const QChar character : characters)
+                            for (const int pixelSize : {11, 14, 18})
+                                AddScreenGlyph(font, character, digit, pixelSize);
                 }
             }
         }

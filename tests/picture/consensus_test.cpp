@@ -64,6 +64,9 @@ struct Case {
     // How many answers the board shown has without the cell, where the case
     // depends on it.
     std::optional<puzzle::Solutions> without = std::nullopt;
+    // Whether one of the classifier's descriptions read the cell surely and
+    // the other hardly at all.
+    bool oneSided = false;
 };
 
 // The puzzle with cells changed: (cell, digit) pairs.
@@ -77,6 +80,14 @@ std::string With(std::string digits, std::initializer_list<std::pair<int, char>>
 std::string LoneFive(std::string digits) {
     for (int i = 1; i < kCells; ++i)
         if (digits[std::size_t(i)] == '5') digits[std::size_t(i)] = '0';
+    return digits;
+}
+
+// Only the puzzle's 1s, three cells none of which is another's peer: the
+// picture's own samples of a single digit, and no answer.
+std::string OnlyOnes(std::string digits) {
+    for (char& digit : digits)
+        if (digit != '1') digit = '0';
     return digits;
 }
 
@@ -104,6 +115,16 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         // The only 5 doubted, but the board has one answer.
         {"a lone digit settled by the answer", LoneFive(Solved(kPuzzle)), 0, 6, 0.3f, -1, 5, true, false,
          puzzle::Solutions::One},
+        // r5c9's 1 doubted: where one description was sure of it, the
+        // picture's other 1s confirm it; otherwise nothing tells, as no other
+        // digit has samples.
+        {"a one-sided reading confirmed", OnlyOnes(kPuzzle), 44, 1, 0.3f, -1, 1, true, false, std::nullopt,
+         true},
+        {"a two-sided doubt left doubted", OnlyOnes(kPuzzle), 44, 1, 0.3f, -1, 1, false, false},
+        // Read one-sidedly as 7, but shaped as the picture's 1s: not
+        // confirmed.
+        {"a one-sided misreading not confirmed", OnlyOnes(kPuzzle), 44, 7, 0.3f, -1, 7, false, false,
+         std::nullopt, true},
     };
     const picture::DigitClassifier classifier(picture::BuiltInSamples());
     for (const Case& c : cases) {
@@ -114,6 +135,7 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
         picture::Reading reading;
         reading.outcome = picture::Outcome::Read;
         std::array<cv::Mat, kCells> glyphs;
+        std::array<picture::DigitClassifier::Opinion, kCells> opinions;
         for (std::size_t i = 0; i < kCells; ++i) {
             const int digit = c.shown[i] - '0';
             reading.confidence[i] = 1.0f;
@@ -121,10 +143,12 @@ TEST(ConsensusTest, SettlesWhatThePictureSaysAndKeepsWhatItShows) {
             reading.digits[i] = static_cast<std::uint8_t>(digit);
             glyphs[i] = GlyphOf(digit);
             ASSERT_FALSE(glyphs[i].empty()) << digit;
+            opinions[i] = classifier.Consider(glyphs[i]);
         }
+        opinions[std::size_t(c.cell)].oneSided = c.oneSided;
         reading.digits[std::size_t(c.cell)] = static_cast<std::uint8_t>(c.readAs);
         reading.confidence[std::size_t(c.cell)] = c.confidence;
-        picture::Reconsider(reading, glyphs, classifier);
+        picture::Reconsider(reading, glyphs, opinions);
         EXPECT_EQ(reading.digits[std::size_t(c.cell)], c.expected);
         EXPECT_EQ(reading.confidence[std::size_t(c.cell)] >= kSure, c.sure);
         if (c.other >= 0) {

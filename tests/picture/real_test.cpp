@@ -80,7 +80,7 @@ const std::map<std::string, Miss>& KnownMisses() {
     static const std::map<std::string, Miss> misses{
         {"screenshot/ksudoku-scribble-small.png", {Result::Checked, "a small hand-drawn 7 read as 4"}},
         {"screenshot/nudoku-cjk.png",
-         {Result::Checked, "small full-width digits in cells twice as wide as tall: an 8 read as 1"}},
+         {Result::Checked, "small full-width digits in cells twice as wide as tall: an 8 doubted"}},
         {"screenshot/nudoku-reverse.png",
          {Result::Checked, "in reverse video, the 1 under the block cursor read as empty"}},
         {"screenshot/solo-maximised.png",
