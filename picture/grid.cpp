@@ -919,11 +919,206 @@ cv::Mat Brightened(const cv::Mat& warped, bool lightInk) {
     return bright;
 }
 
+// A rule traced down a straightened board, as its place across against its
+// place along it, a cubic in how far along it is from the middle (-1 to 1).
+using Curve = cv::Vec4d;
+
+double At(const Curve& curve, double along) {
+    return curve[0] + along * (curve[1] + along * (curve[2] + along * curve[3]));
+}
+
+// The curve of the given degree closest to the places, those far off it,
+// as the stroke of a digit near the rule, left out.
+std::optional<Curve> Fitted(const std::vector<cv::Point2d>& places, int degree, double far) {
+    std::vector<cv::Point2d> kept = places;
+    Curve curve;
+    for (int round = 0; round < 2; ++round) {
+        if (kept.size() < std::size_t(2 * (degree + 1))) return std::nullopt;
+        cv::Mat a(int(kept.size()), degree + 1, CV_64F), b(int(kept.size()), 1, CV_64F);
+        for (int i = 0; i < a.rows; ++i) {
+            double power = 1;
+            for (int k = 0; k <= degree; ++k, power *= kept[std::size_t(i)].x) a.at<double>(i, k) = power;
+            b.at<double>(i) = kept[std::size_t(i)].y;
+        }
+        cv::Mat fit;
+        if (!cv::solve(a, b, fit, cv::DECOMP_SVD)) return std::nullopt;
+        curve = Curve::all(0);
+        for (int k = 0; k <= degree; ++k) curve[k] = fit.at<double>(k);
+        std::erase_if(kept, [&](const cv::Point2d& p) { return std::abs(At(curve, p.x) - p.y) > far; });
+    }
+    return curve;
+}
+
+// One rule running down `runs` (its long runs down, 255), traced from band
+// to band along it: in each band, the middle of the run nearest to where
+// the rule is expected, within `reach`. First near the straight place, then
+// near the curve that first tracing gave.
+std::optional<Curve> TracedRule(const cv::Mat& runs, int margin, double straight) {
+    constexpr int kBand = 8;
+    const int side = runs.rows;
+    const double half = (side - 2 * margin) / 2.0, middle = side / 2.0;
+    std::optional<Curve> curve = Curve(straight, 0, 0, 0);
+    for (const auto& [reach, degree] : {std::pair{kCellSide / 4.0, 2}, std::pair{3.0, 3}}) {
+        std::vector<cv::Point2d> places;
+        int bands = 0;
+        for (int y = margin; y + kBand <= side - margin; y += kBand, ++bands) {
+            const double along = (y + kBand / 2.0 - middle) / half;
+            const double expected = At(*curve, along);
+            const int from = std::max(0, cvRound(expected - reach));
+            const int to = std::min(runs.cols, cvRound(expected + reach) + 1);
+            if (to - from < 3) continue;
+            cv::Mat counts;
+            cv::reduce(runs(cv::Range(y, y + kBand), cv::Range(from, to)), counts, 0, cv::REDUCE_SUM, CV_32S);
+            // The rule shows across most of the band; of such columns, the
+            // run nearest to where it is expected.
+            const int least = 255 * kBand / 2;
+            int nearest = -1;
+            for (int x = 0; x < counts.cols; ++x)
+                if (counts.at<int>(x) >= least &&
+                    (nearest < 0 || std::abs(from + x - expected) < std::abs(from + nearest - expected)))
+                    nearest = x;
+            if (nearest < 0) continue;
+            int left = nearest, right = nearest;
+            while (left > 0 && counts.at<int>(left - 1) >= least) --left;
+            while (right + 1 < counts.cols && counts.at<int>(right + 1) >= least) ++right;
+            places.emplace_back(along, from + (left + right) / 2.0);
+        }
+        // A rule that shows over little of its length is not traced: the
+        // one straightening stands for it.
+        if (places.size() * 5 < std::size_t(bands) * 3) return std::nullopt;
+        curve = Fitted(places, degree, 2);
+        if (!curve) return std::nullopt;
+    }
+    return curve;
+}
+
+// The crossings of a straightened board's ten rules each way, where they
+// bend, as a page curling off a table or a wide lens bends them: in a board
+// of 9 × kCellSide with `margin` around it. None where a rule is not found
+// or where all run straight, as a flat picture's do: one straightening
+// reads those as well.
+std::optional<std::array<std::array<cv::Point2f, kSide + 1>, kSide + 1>> BentCrossings(const cv::Mat& board,
+                                                                                       int margin,
+                                                                                       bool lightInk) {
+    cv::Mat hat;
+    cv::morphologyEx(board, hat, lightInk ? cv::MORPH_TOPHAT : cv::MORPH_BLACKHAT,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(9, 9)));
+    cv::Mat ink;
+    cv::threshold(hat, ink, 8, 255, cv::THRESH_BINARY);
+    // Runs shorter than a cell, which a bent rule still makes; a digit's
+    // runs lie away from the rules.
+    const int run = kCellSide / 3;
+    std::array<cv::Mat, 2> runs;  // down, and across turned to run down
+    cv::morphologyEx(ink, runs[0], cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, run)));
+    cv::morphologyEx(ink, runs[1], cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(run, 1)));
+    runs[1] = runs[1].t();
+    std::array<std::array<Curve, kSide + 1>, 2> curves;
+    for (std::size_t way = 0; way < 2; ++way)
+        for (int i = 0; i <= kSide; ++i) {
+            const std::optional<Curve> curve = TracedRule(runs[way], margin, margin + i * kCellSide);
+            if (!curve) return std::nullopt;
+            curves[way][std::size_t(i)] = *curve;
+        }
+    // How far each rule bends away from the straight line through its ends.
+    // A page bends smoothly, each rule about as much as its neighbours
+    // either side on average; a rule traced along a tile's edge or a
+    // texture bends on its own.
+    constexpr int kSteps = 16;
+    double bend = 0;
+    for (std::size_t way = 0; way < 2; ++way) {
+        std::array<std::array<double, kSteps + 1>, kSide + 1> bends;
+        for (std::size_t i = 0; i <= kSide; ++i) {
+            const Curve& curve = curves[way][i];
+            const double top = At(curve, -1), bottom = At(curve, 1);
+            for (int k = 0; k <= kSteps; ++k) {
+                const double along = -1 + 2.0 * k / kSteps;
+                bends[i][std::size_t(k)] = At(curve, along) - (top + (bottom - top) * (along + 1) / 2);
+                bend = std::max(bend, std::abs(bends[i][std::size_t(k)]));
+            }
+        }
+        for (std::size_t i = 1; i < kSide; ++i)
+            for (std::size_t k = 0; k <= kSteps; ++k)
+                if (std::abs(bends[i - 1][k] - 2 * bends[i][k] + bends[i + 1][k]) > 2) return std::nullopt;
+    }
+    if (bend < 2) return std::nullopt;
+    const double half = kSide * kCellSide / 2.0, middle = margin + half;
+    std::array<std::array<cv::Point2f, kSide + 1>, kSide + 1> crossings;
+    for (std::size_t row = 0; row <= kSide; ++row)
+        for (std::size_t column = 0; column <= kSide; ++column) {
+            // Down the column's rule to where the row's rule meets it: the
+            // rules are near enough straight that this settles at once.
+            double x = margin + double(column) * kCellSide, y = margin + double(row) * kCellSide;
+            for (int k = 0; k < 4; ++k) {
+                y = At(curves[1][row], (x - middle) / half);
+                x = At(curves[0][column], (y - middle) / half);
+            }
+            crossings[row][column] = cv::Point2f(float(x), float(y));
+        }
+    // Each cell keeps about its size: rules traced onto something else
+    // would squeeze or cross.
+    for (std::size_t row = 0; row <= kSide; ++row)
+        for (std::size_t column = 0; column < kSide; ++column)
+            for (const double pitch : {double(crossings[row][column + 1].x - crossings[row][column].x),
+                                       double(crossings[column + 1][row].y - crossings[column][row].y)})
+                if (pitch < 0.6 * kCellSide || pitch > 1.4 * kCellSide) return std::nullopt;
+    return crossings;
+}
+
+// The grid straightened to 9 × kCellSide: each cell from its own quad
+// between the rules where they bend, otherwise all in one.
+cv::Mat Straightened(const cv::Mat& grey, const Grid& grid) {
+    constexpr int kBoard = kCellSide * kSide;
+    const Corners square{cv::Point2f(0, 0), cv::Point2f(float(kBoard), 0),
+                         cv::Point2f(float(kBoard), float(kBoard)), cv::Point2f(0, float(kBoard))};
+    // The outer frame inside the board the rules are traced in.
+    constexpr int kMargin = kCellSide / 2;
+    std::vector<cv::Point2f> wider{cv::Point2f(-kMargin, -kMargin), cv::Point2f(kBoard + kMargin, -kMargin),
+                                   cv::Point2f(kBoard + kMargin, kBoard + kMargin),
+                                   cv::Point2f(-kMargin, kBoard + kMargin)};
+    cv::perspectiveTransform(wider, wider, cv::getPerspectiveTransform(square.data(), grid.corners.data()));
+    Corners outer;
+    std::copy(wider.begin(), wider.end(), outer.begin());
+    // Thickened as much as the straightening shrinks it, so that no thin
+    // rule falls between the pixels sampled.
+    const int shrink = int(cv::norm(grid.corners[2] - grid.corners[0]) / std::sqrt(2.0) / kBoard);
+    cv::Mat thick;
+    if (shrink > 0) {
+        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(shrink + 1, shrink + 1));
+        if (grid.lightInk)
+            cv::dilate(grey, thick, kernel);
+        else
+            cv::erode(grey, thick, kernel);
+    } else {
+        thick = grey;
+    }
+    const auto crossings = BentCrossings(Warp(thick, outer, kBoard + 2 * kMargin), kMargin, grid.lightInk);
+    if (!crossings) return Warp(grey, grid.corners, kBoard);
+    const Corners board{cv::Point2f(0, 0), cv::Point2f(float(kBoard + 2 * kMargin), 0),
+                        cv::Point2f(float(kBoard + 2 * kMargin), float(kBoard + 2 * kMargin)),
+                        cv::Point2f(0, float(kBoard + 2 * kMargin))};
+    const cv::Mat back = cv::getPerspectiveTransform(board.data(), outer.data());
+    const Corners cell{cv::Point2f(0, 0), cv::Point2f(float(kCellSide), 0),
+                       cv::Point2f(float(kCellSide), float(kCellSide)), cv::Point2f(0, float(kCellSide))};
+    cv::Mat warped(kBoard, kBoard, CV_8U);
+    for (std::size_t row = 0; row < kSide; ++row)
+        for (std::size_t column = 0; column < kSide; ++column) {
+            std::vector<cv::Point2f> quad{(*crossings)[row][column], (*crossings)[row][column + 1],
+                                          (*crossings)[row + 1][column + 1], (*crossings)[row + 1][column]};
+            cv::perspectiveTransform(quad, quad, back);
+            const cv::Mat transform = cv::getPerspectiveTransform(quad.data(), cell.data());
+            cv::warpPerspective(
+                grey, warped(cv::Rect(int(column) * kCellSide, int(row) * kCellSide, kCellSide, kCellSide)),
+                transform, cv::Size(kCellSide, kCellSide), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        }
+    return warped;
+}
+
 }  // namespace
 
 cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim) {
-    constexpr int kBoard = kCellSide * kSide;
-    cv::Mat warped = Warp(grey, grid.corners, kBoard);
+    cv::Mat warped = Straightened(grey, grid);
     if (dim) warped = Brightened(warped, grid.lightInk);
     cv::Mat ink(warped.size(), CV_8U);
     for (int row = 0; row < kSide; ++row)
