@@ -97,8 +97,6 @@ const std::map<std::string, Miss>& KnownMisses() {
          {Result::Checked, "two bold 8s of a photographed pastel print read as empty"}},
         {"photo/print-bookman-unfocused.jpg",
          {Result::Checked, "a blurred Bookman 2 read as 3, and two right digits doubted"}},
-        {"photo/print-century-curling.jpg",
-         {Result::NotFound, "a page curling off the table bends the grid's rules"}},
         {"photo/print-latex-dim.jpg",
          {Result::Checked, "a dim room's noise: 7s lose their top bar, a 9 and a 4 misread"}},
         {"photo/print-mincho-shaken.jpg",
