@@ -285,9 +285,10 @@ QImage Bent(const QImage& page, double barrel, double curl) {
     return QImage(bent.data, bent.cols, bent.rows, int(bent.step), QImage::Format_RGB888).copy();
 }
 
-// Bent rules, as far as the one straightening from the grid's corners puts
-// the cells of a curling page off their squares: each cell is read between
-// its own rules.
+// Rules bent so far that no straight band between the grid's corners holds
+// them, and that one straightening from its corners puts the cells of a
+// curling page off their squares: the grid is still found, and each cell is
+// read between its own rules.
 TEST(BentPageTest, ReadsExactlyWhereTheRulesBend) {
     const Style plain{"plain",   Qt::white,     Qt::white, Qt::white, Qt::black, QColor(140, 140, 140),
                       Qt::black, "DejaVu Sans", false,     0,         true,      false,
@@ -296,14 +297,15 @@ TEST(BentPageTest, ReadsExactlyWhereTheRulesBend) {
         const char* name;
         double barrel, curl;
     } bends[] = {
-        {"barrel", 0.2, 0},
+        {"barrel", 0.3, 0},
         {"curling up at the right", 0, 0.04},
-        {"both", 0.08, 0.03},
+        {"both", 0.15, 0.06},
     };
     for (const auto& bend : bends) {
         SCOPED_TRACE(bend.name);
         const picture::Reading reading = pictures::Read(Bent(Drawn(plain, kPuzzle), bend.barrel, bend.curl));
-        ASSERT_EQ(reading.outcome, Outcome::Read);
+        EXPECT_EQ(reading.outcome, Outcome::Read);
+        if (reading.outcome != Outcome::Read) continue;
         const pictures::Comparison comparison = pictures::Compare(reading, kPuzzle);
         EXPECT_EQ(comparison.flagged + comparison.wrongFlagged + comparison.wrongUnflagged, 0)
             << comparison.cells;
