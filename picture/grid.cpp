@@ -697,6 +697,13 @@ std::optional<std::array<double, kSide + 1>> RulePlaces(const cv::Mat& runs, int
     return at;
 }
 
+// A grid's rules traced as curves, down and then across, and how far the
+// most bent of them strays from the straight line through its ends.
+struct TracedRules {
+    std::array<std::array<Curve, kSide + 1>, 2> curves;
+    double bend = 0;
+};
+
 // The ten rules each way of a board of 9 × kCellSide with `margin` around
 // it, straightened from a grid's corners, traced as curves: where a page
 // is not flat, as a curling page or a wide lens's barrel, they bend. None
@@ -704,11 +711,6 @@ std::optional<std::array<double, kSide + 1>> RulePlaces(const cv::Mat& runs, int
 // along a tile's edge or a texture does (a page bends smoothly, each rule
 // about as much as its neighbours either side on average), or where a rule
 // shows half-way between two, as a finer lattice's does.
-struct TracedRules {
-    std::array<std::array<Curve, kSide + 1>, 2> curves;  // down, then across
-    double bend = 0;  // how far the most bent strays from the straight line through its ends
-};
-
 std::optional<TracedRules> RulesTraced(const cv::Mat& board, int margin, bool lightInk) {
     cv::Mat hat;
     cv::morphologyEx(board, hat, lightInk ? cv::MORPH_TOPHAT : cv::MORPH_BLACKHAT,
@@ -819,8 +821,9 @@ cv::Mat RuleBoard(const cv::Mat& grey, const Corners& corners, bool lightInk, Co
     return Warp(grey, outer, kBoard + 2 * kRuleMargin);
 }
 
-// Whether the grid's rules, bent, lie about the ninths: a page curling off
-// the table is ruled in nine by nine, though no straight band shows it.
+// Whether the shape's rules, traced as curves, stand ten each way: a page
+// curling off the table is ruled in nine by nine, though no straight band
+// shows it.
 bool RuledAlongCurves(const cv::Mat& grey, const Corners& corners, bool lightInk) {
     Corners outer;
     const std::optional<TracedRules> rules =
