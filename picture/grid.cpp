@@ -109,6 +109,20 @@ bool BoxRulesShow(const cv::Mat& ink) {
     return true;
 }
 
+// Whether the straightened square's ink shows rules about its ninths over
+// part of their length: a grid whose rules bend off the straight bands in
+// places, as a curling page's do, the cells it bends away foreshortened.
+bool PartlyRuled(const cv::Mat& ink) {
+    constexpr int kCell = 32;
+    if (cv::countNonZero(ink) > 0.35 * ink.total()) return false;
+    for (const bool vertical : {true, false}) {
+        double shown = 0;
+        for (int i = 1; i < kSide; ++i) shown += Coverage(ink, i * kCell, i % 3 ? 3 : 5, vertical);
+        if (shown < 0.25 * (kSide - 1)) return false;
+    }
+    return true;
+}
+
 // How closely the rules lie on the ninths, the outer frame's included.
 double RuleFit(const cv::Mat& ink) {
     constexpr int kCell = 32;
@@ -581,6 +595,273 @@ cv::Mat InkOf(const cv::Mat& grey, bool lightInk, int block) {
 
 namespace {
 
+// A rule traced down a straightened board, as its place across against its
+// place along it, a cubic in how far along it is from the middle (-1 to 1).
+using Curve = cv::Vec4d;
+
+double At(const Curve& curve, double along) {
+    return curve[0] + along * (curve[1] + along * (curve[2] + along * curve[3]));
+}
+
+// The curve of the given degree closest to the places, those far off it,
+// as the stroke of a digit near the rule, left out.
+std::optional<Curve> Fitted(const std::vector<cv::Point2d>& places, int degree, double far) {
+    std::vector<cv::Point2d> kept = places;
+    Curve curve;
+    for (int round = 0; round < 2; ++round) {
+        if (kept.size() < std::size_t(2 * (degree + 1))) return std::nullopt;
+        cv::Mat a(int(kept.size()), degree + 1, CV_64F), b(int(kept.size()), 1, CV_64F);
+        for (int i = 0; i < a.rows; ++i) {
+            double power = 1;
+            for (int k = 0; k <= degree; ++k, power *= kept[std::size_t(i)].x) a.at<double>(i, k) = power;
+            b.at<double>(i) = kept[std::size_t(i)].y;
+        }
+        cv::Mat fit;
+        if (!cv::solve(a, b, fit, cv::DECOMP_SVD)) return std::nullopt;
+        curve = Curve::all(0);
+        for (int k = 0; k <= degree; ++k) curve[k] = fit.at<double>(k);
+        std::erase_if(kept, [&](const cv::Point2d& p) { return std::abs(At(curve, p.x) - p.y) > far; });
+    }
+    return curve;
+}
+
+// One rule running down `runs` (its long runs down, 255), traced from band
+// to band along it: in each band, the middle of the run nearest to where
+// the rule is expected. First near `start`, then near the curve that first
+// tracing gave.
+std::optional<Curve> TracedRule(const cv::Mat& runs, int margin, const Curve& start) {
+    constexpr int kBand = 8;
+    const int side = runs.rows;
+    const double half = (side - 2 * margin) / 2.0, middle = side / 2.0;
+    std::optional<Curve> curve = start;
+    for (const auto& [reach, degree] : {std::pair{kCellSide / 4.0, 2}, std::pair{3.0, 3}}) {
+        std::vector<cv::Point2d> places;
+        int bands = 0;
+        for (int y = margin; y + kBand <= side - margin; y += kBand, ++bands) {
+            const double along = (y + kBand / 2.0 - middle) / half;
+            const double expected = At(*curve, along);
+            const int from = std::max(0, cvRound(expected - reach));
+            const int to = std::min(runs.cols, cvRound(expected + reach) + 1);
+            if (to - from < 3) continue;
+            cv::Mat counts;
+            cv::reduce(runs(cv::Range(y, y + kBand), cv::Range(from, to)), counts, 0, cv::REDUCE_SUM, CV_32S);
+            // The rule shows across most of the band; of such columns, the
+            // run nearest to where it is expected.
+            const int least = 255 * kBand / 2;
+            int nearest = -1;
+            for (int x = 0; x < counts.cols; ++x)
+                if (counts.at<int>(x) >= least &&
+                    (nearest < 0 || std::abs(from + x - expected) < std::abs(from + nearest - expected)))
+                    nearest = x;
+            if (nearest < 0) continue;
+            int left = nearest, right = nearest;
+            while (left > 0 && counts.at<int>(left - 1) >= least) --left;
+            while (right + 1 < counts.cols && counts.at<int>(right + 1) >= least) ++right;
+            places.emplace_back(along, from + (left + right) / 2.0);
+        }
+        // A rule that shows over little of its length is not traced: the
+        // one straightening stands for it.
+        if (places.size() * 5 < std::size_t(bands) * 3) return std::nullopt;
+        curve = Fitted(places, degree, 2);
+        if (!curve) return std::nullopt;
+    }
+    return curve;
+}
+
+// Where the ten rules running down `runs` stand across it: the places
+// about which a rule shows in most rows, within a sixth of a cell either
+// side, which a bent rule does as well as a straight one. A page curling
+// away foreshortens its far cells, so they need not stand at the ninths.
+// None unless exactly ten do, the outer frame's two included.
+std::optional<std::array<double, kSide + 1>> RulePlaces(const cv::Mat& runs, int margin) {
+    const int near = kCellSide / 6;
+    cv::Mat wide, profile;
+    cv::dilate(runs.rowRange(margin, runs.rows - margin), wide,
+               cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * near + 1, 1)));
+    cv::reduce(wide, profile, 0, cv::REDUCE_AVG, CV_32F);
+    std::vector<int> order(std::size_t(profile.cols));
+    for (int x = 0; x < profile.cols; ++x) order[std::size_t(x)] = x;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return profile.at<float>(a) > profile.at<float>(b); });
+    std::vector<double> places;
+    for (const int x : order) {
+        if (profile.at<float>(x) < 0.5f * 255) break;
+        if (std::none_of(places.begin(), places.end(),
+                         [&](double p) { return std::abs(p - x) < kCellSide / 2.0; }))
+            places.push_back(x);
+    }
+    if (places.size() != kSide + 1) return std::nullopt;
+    std::sort(places.begin(), places.end());
+    std::array<double, kSide + 1> at;
+    std::copy(places.begin(), places.end(), at.begin());
+    return at;
+}
+
+// A grid's rules traced as curves, down and then across, and how far the
+// most bent of them strays from the straight line through its ends.
+struct TracedRules {
+    std::array<std::array<Curve, kSide + 1>, 2> curves;
+    double bend = 0;
+};
+
+// The ten rules each way of a board of 9 × kCellSide with `margin` around
+// it, straightened from a grid's corners, traced as curves: where a page
+// is not flat, as a curling page or a wide lens's barrel, they bend. None
+// where a rule does not show, where one bends on its own, as a rule traced
+// along a tile's edge or a texture does (a page bends smoothly, each rule
+// about as much as its neighbours either side on average), or where a rule
+// shows half-way between two, as a finer lattice's does.
+std::optional<TracedRules> RulesTraced(const cv::Mat& board, int margin, bool lightInk) {
+    cv::Mat hat;
+    cv::morphologyEx(board, hat, lightInk ? cv::MORPH_TOPHAT : cv::MORPH_BLACKHAT,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(9, 9)));
+    cv::Mat ink;
+    cv::threshold(hat, ink, 8, 255, cv::THRESH_BINARY);
+    if (cv::countNonZero(ink) > 0.35 * double(ink.total())) return std::nullopt;
+    // Runs shorter than a cell, which a bent rule still makes; a digit's
+    // runs lie away from the rules.
+    const int run = kCellSide / 3;
+    std::array<cv::Mat, 2> runs;  // down, and across turned to run down
+    cv::morphologyEx(ink, runs[0], cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, run)));
+    cv::morphologyEx(ink, runs[1], cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(run, 1)));
+    runs[1] = runs[1].t();
+    TracedRules rules;
+    for (std::size_t way = 0; way < 2; ++way) {
+        const std::optional<std::array<double, kSide + 1>> starts = RulePlaces(runs[way], margin);
+        if (!starts) return std::nullopt;
+        for (std::size_t i = 0; i <= kSide; ++i) {
+            const std::optional<Curve> curve = TracedRule(runs[way], margin, Curve((*starts)[i], 0, 0, 0));
+            if (!curve) return std::nullopt;
+            rules.curves[way][i] = *curve;
+        }
+    }
+    constexpr int kSteps = 16;
+    for (std::size_t way = 0; way < 2; ++way) {
+        std::array<std::array<double, kSteps + 1>, kSide + 1> bends;
+        for (std::size_t i = 0; i <= kSide; ++i) {
+            const Curve& curve = rules.curves[way][i];
+            const double top = At(curve, -1), bottom = At(curve, 1);
+            for (int k = 0; k <= kSteps; ++k) {
+                const double along = -1 + 2.0 * k / kSteps;
+                bends[i][std::size_t(k)] = At(curve, along) - (top + (bottom - top) * (along + 1) / 2);
+                rules.bend = std::max(rules.bend, std::abs(bends[i][std::size_t(k)]));
+            }
+        }
+        for (std::size_t i = 1; i < kSide; ++i)
+            for (std::size_t k = 0; k <= kSteps; ++k)
+                if (std::abs(bends[i - 1][k] - 2 * bends[i][k] + bends[i + 1][k]) > 2) return std::nullopt;
+        for (std::size_t i = 0; i < kSide; ++i)
+            if (TracedRule(runs[way], margin, (rules.curves[way][i] + rules.curves[way][i + 1]) * 0.5))
+                return std::nullopt;
+    }
+    return rules;
+}
+
+// The crossings of the traced rules, in the board they were traced in. None
+// where a cell is squeezed or stretched far from its size: rules traced
+// onto something else.
+std::optional<std::array<std::array<cv::Point2f, kSide + 1>, kSide + 1>> Crossings(const TracedRules& rules,
+                                                                                   int margin) {
+    const double half = kSide * kCellSide / 2.0, middle = margin + half;
+    std::array<std::array<cv::Point2f, kSide + 1>, kSide + 1> crossings;
+    for (std::size_t row = 0; row <= kSide; ++row)
+        for (std::size_t column = 0; column <= kSide; ++column) {
+            // Down the column's rule to where the row's rule meets it: the
+            // rules are near enough straight that this settles at once.
+            double x = margin + double(column) * kCellSide, y = margin + double(row) * kCellSide;
+            for (int k = 0; k < 4; ++k) {
+                y = At(rules.curves[1][row], (x - middle) / half);
+                x = At(rules.curves[0][column], (y - middle) / half);
+            }
+            crossings[row][column] = cv::Point2f(float(x), float(y));
+        }
+    for (std::size_t row = 0; row <= kSide; ++row)
+        for (std::size_t column = 0; column < kSide; ++column)
+            for (const double pitch : {double(crossings[row][column + 1].x - crossings[row][column].x),
+                                       double(crossings[column + 1][row].y - crossings[column][row].y)})
+                if (pitch < 0.6 * kCellSide || pitch > 1.4 * kCellSide) return std::nullopt;
+    return crossings;
+}
+
+// A margin around the board the rules are traced in, so that the outer
+// frame lies inside it.
+constexpr int kRuleMargin = kCellSide / 2;
+
+// The grid's board straightened with kRuleMargin around it, from the
+// corners `outer` gives. The picture is first thickened as much as the
+// straightening shrinks it, so that no thin rule falls between the pixels
+// sampled.
+cv::Mat RuleBoard(const cv::Mat& grey, const Corners& corners, bool lightInk, Corners& outer) {
+    constexpr int kBoard = kCellSide * kSide;
+    const Corners square{cv::Point2f(0, 0), cv::Point2f(float(kBoard), 0),
+                         cv::Point2f(float(kBoard), float(kBoard)), cv::Point2f(0, float(kBoard))};
+    std::vector<cv::Point2f> wider{cv::Point2f(-kRuleMargin, -kRuleMargin),
+                                   cv::Point2f(kBoard + kRuleMargin, -kRuleMargin),
+                                   cv::Point2f(kBoard + kRuleMargin, kBoard + kRuleMargin),
+                                   cv::Point2f(-kRuleMargin, kBoard + kRuleMargin)};
+    cv::perspectiveTransform(wider, wider, cv::getPerspectiveTransform(square.data(), corners.data()));
+    std::copy(wider.begin(), wider.end(), outer.begin());
+    const int shrink = int(cv::norm(corners[2] - corners[0]) / std::sqrt(2.0) / kBoard);
+    cv::Mat thick;
+    if (shrink > 0) {
+        const std::vector<cv::Point2f> points(outer.begin(), outer.end());
+        const cv::Rect box = (cv::boundingRect(points) + cv::Size(2, 2) - cv::Point(1, 1)) &
+                             cv::Rect(0, 0, grey.cols, grey.rows);
+        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(shrink + 1, shrink + 1));
+        if (lightInk)
+            cv::dilate(grey(box), thick, kernel);
+        else
+            cv::erode(grey(box), thick, kernel);
+        Corners moved;
+        for (std::size_t k = 0; k < 4; ++k) moved[k] = outer[k] - cv::Point2f(box.tl());
+        return Warp(thick, moved, kBoard + 2 * kRuleMargin);
+    }
+    return Warp(grey, outer, kBoard + 2 * kRuleMargin);
+}
+
+// Whether the shape's rules, traced as curves, stand ten each way: a page
+// curling off the table is ruled in nine by nine, though no straight band
+// shows it.
+bool RuledAlongCurves(const cv::Mat& grey, const Corners& corners, bool lightInk) {
+    Corners outer;
+    const std::optional<TracedRules> rules =
+        RulesTraced(RuleBoard(grey, corners, lightInk, outer), kRuleMargin, lightInk);
+    return rules && Crossings(*rules, kRuleMargin);
+}
+
+// The grid straightened to 9 × kCellSide: each cell from its own quad
+// between the rules where they bend, otherwise all in one.
+cv::Mat Straightened(const cv::Mat& grey, const Grid& grid) {
+    constexpr int kBoard = kCellSide * kSide;
+    Corners outer;
+    const std::optional<TracedRules> rules =
+        RulesTraced(RuleBoard(grey, grid.corners, grid.lightInk, outer), kRuleMargin, grid.lightInk);
+    // Rules that stray less than this from straight are read as well in one.
+    constexpr double kBent = 2;
+    const auto crossings = rules && rules->bend >= kBent ? Crossings(*rules, kRuleMargin) : std::nullopt;
+    if (!crossings) return Warp(grey, grid.corners, kBoard);
+    constexpr float kRuled = kBoard + 2 * kRuleMargin;
+    const Corners board{cv::Point2f(0, 0), cv::Point2f(kRuled, 0), cv::Point2f(kRuled, kRuled),
+                        cv::Point2f(0, kRuled)};
+    const cv::Mat back = cv::getPerspectiveTransform(board.data(), outer.data());
+    const Corners cell{cv::Point2f(0, 0), cv::Point2f(float(kCellSide), 0),
+                       cv::Point2f(float(kCellSide), float(kCellSide)), cv::Point2f(0, float(kCellSide))};
+    cv::Mat warped(kBoard, kBoard, CV_8U);
+    for (std::size_t row = 0; row < kSide; ++row)
+        for (std::size_t column = 0; column < kSide; ++column) {
+            std::vector<cv::Point2f> quad{(*crossings)[row][column], (*crossings)[row][column + 1],
+                                          (*crossings)[row + 1][column + 1], (*crossings)[row + 1][column]};
+            cv::perspectiveTransform(quad, quad, back);
+            const cv::Mat transform = cv::getPerspectiveTransform(quad.data(), cell.data());
+            cv::warpPerspective(
+                grey, warped(cv::Rect(int(column) * kCellSide, int(row) * kCellSide, kCellSide, kCellSide)),
+                transform, cv::Size(kCellSide, kCellSide), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        }
+    return warped;
+}
+
 // A grid of nine cells of ten pixels is the smallest worth reading.
 constexpr int kSmallest = 90;
 
@@ -752,6 +1033,9 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
     // grid found with its rules' thickness, is a few pixels off.
     constexpr int kTried = 40;
     int moves = 3;
+    // The shapes whose rules were traced, each once in each polarity.
+    constexpr std::size_t kTraces = 4;
+    std::vector<Candidate> traced;
     std::optional<Grid> best;
     double bestFit = -1, largest = 0;
     for (std::size_t i = 0; i < candidates.size() && i < kTried; ++i) {
@@ -782,14 +1066,26 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
             return RuledInNine(ink, 0.65) || RuledInBoxes(ink);
         };
         if (!RuledInNine(ink) && !ruled(corners)) {
-            // The box rules show, and the others may where the corners are
-            // moved onto them: tried for a few shapes only, which keeps a
-            // picture with no grid quick.
-            if (!boxRules || moves == 0) continue;
-            --moves;
-            const std::optional<Corners> moved = OnTheRules(grey, corners, c.area, c.lightInk);
-            if (!moved || !ruled(*moved)) continue;
-            corners = *moved;
+            // Rules that a page's bend takes off the straight bands may be
+            // traced as curves about the ninths. Or the box rules show, and
+            // the others may where the corners are moved onto them. Each
+            // tried for a few shapes only, which keeps a picture with no
+            // grid quick.
+            bool bent = false;
+            if (traced.size() < kTraces && PartlyRuled(ink) &&
+                std::none_of(traced.begin(), traced.end(), [&](const Candidate& t) {
+                    return t.lightInk == c.lightInk && Alike(t.corners, c.corners, 0.05 * std::sqrt(c.area));
+                })) {
+                traced.push_back(c);
+                bent = RuledAlongCurves(grey, corners, c.lightInk);
+            }
+            if (!bent) {
+                if (!boxRules || moves == 0) continue;
+                --moves;
+                const std::optional<Corners> moved = OnTheRules(grey, corners, c.area, c.lightInk);
+                if (!moved || !ruled(*moved)) continue;
+                corners = *moved;
+            }
         }
         if (largest == 0) largest = c.area;
         const double fit = RuleFit(ink);
@@ -922,8 +1218,7 @@ cv::Mat Brightened(const cv::Mat& warped, bool lightInk) {
 }  // namespace
 
 cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim) {
-    constexpr int kBoard = kCellSide * kSide;
-    cv::Mat warped = Warp(grey, grid.corners, kBoard);
+    cv::Mat warped = Straightened(grey, grid);
     if (dim) warped = Brightened(warped, grid.lightInk);
     cv::Mat ink(warped.size(), CV_8U);
     for (int row = 0; row < kSide; ++row)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "pictures.h"
 #include "ui/MainUnit.h"
@@ -259,6 +260,56 @@ TEST(StyleTest, ARepeatedDigitIsFlagged) {
               "53"
               "5");
     EXPECT_TRUE(reading.confidence[0] < picture::kSure || reading.confidence[2] < picture::kSure);
+}
+
+// A page that is not flat, photographed square on: a wide lens's barrel
+// draws every point in towards the middle by `barrel` times the square of
+// its distance from it (a share of the half-diagonal), and a page curling
+// up lifts its right half by `curl` of the height, more the further right.
+QImage Bent(const QImage& page, double barrel, double curl) {
+    const QImage source = page.convertToFormat(QImage::Format_RGB888);
+    const cv::Mat rgb(source.height(), source.width(), CV_8UC3, const_cast<uchar*>(source.constBits()),
+                      static_cast<std::size_t>(source.bytesPerLine()));
+    cv::Mat mapX(rgb.size(), CV_32F), mapY(rgb.size(), CV_32F);
+    const double cx = rgb.cols / 2.0, cy = rgb.rows / 2.0, reach = std::hypot(cx, cy);
+    for (int y = 0; y < rgb.rows; ++y)
+        for (int x = 0; x < rgb.cols; ++x) {
+            const double dx = x - cx, dy = y - cy, r = std::hypot(dx, dy) / reach;
+            const double out = 1 + barrel * r * r;
+            const double right = std::max(0.0, (x - cx) / cx);
+            mapX.at<float>(y, x) = float(cx + dx * out);
+            mapY.at<float>(y, x) = float(cy + dy * out + curl * rgb.rows * right * right);
+        }
+    cv::Mat bent;
+    cv::remap(rgb, bent, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
+    return QImage(bent.data, bent.cols, bent.rows, int(bent.step), QImage::Format_RGB888).copy();
+}
+
+// Rules bent so far that no straight band between the grid's corners holds
+// them, and that one straightening from its corners puts the cells of a
+// curling page off their squares: the grid is still found, and each cell is
+// read between its own rules.
+TEST(BentPageTest, ReadsExactlyWhereTheRulesBend) {
+    const Style plain{"plain",   Qt::white,     Qt::white, Qt::white, Qt::black, QColor(140, 140, 140),
+                      Qt::black, "DejaVu Sans", false,     0,         true,      false,
+                      false,     false,         450,       false};
+    const struct {
+        const char* name;
+        double barrel, curl;
+    } bends[] = {
+        {"barrel", 0.3, 0},
+        {"curling up at the right", 0, 0.04},
+        {"both", 0.15, 0.06},
+    };
+    for (const auto& bend : bends) {
+        SCOPED_TRACE(bend.name);
+        const picture::Reading reading = pictures::Read(Bent(Drawn(plain, kPuzzle), bend.barrel, bend.curl));
+        EXPECT_EQ(reading.outcome, Outcome::Read);
+        if (reading.outcome != Outcome::Read) continue;
+        const pictures::Comparison comparison = pictures::Compare(reading, kPuzzle);
+        EXPECT_EQ(comparison.flagged + comparison.wrongFlagged + comparison.wrongUnflagged, 0)
+            << comparison.cells;
+    }
 }
 
 // Photos of each page: each grid is found, and no cell is read wrong without
