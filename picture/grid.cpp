@@ -454,22 +454,35 @@ void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::M
         cv::findContours(labels == label, outline, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
         cv::Mat filled = cv::Mat::zeros(ink.size(), CV_8U);
         cv::drawContours(filled, outline, -1, 255, cv::FILLED);
-        const cv::Mat part = filled & ink;
-        const double filledArea = cv::countNonZero(filled);
+        std::vector<cv::Point> hull;
+        cv::convexHull(outline.front(), hull);
         // Straight sides: within a pixel of its smoothed rim, nearly every
         // row and column of it filled from end to end, as no digit's are.
         const cv::Rect core(box.x + 1, box.y + 1, box.width - 2, box.height - 2);
-        cv::Mat rows, columns;
-        cv::reduce(filled(core) / 255, rows, 1, cv::REDUCE_SUM, CV_32S);
-        cv::reduce(filled(core) / 255, columns, 0, cv::REDUCE_SUM, CV_32S);
-        const bool straight = cv::countNonZero(rows == core.width) >= 0.9 * core.height &&
-                              cv::countNonZero(columns == core.height) >= 0.9 * core.width;
+        auto straightSided = [&](const cv::Mat& shape) {
+            cv::Mat rows, columns;
+            cv::reduce(shape(core) / 255, rows, 1, cv::REDUCE_SUM, CV_32S);
+            cv::reduce(shape(core) / 255, columns, 0, cv::REDUCE_SUM, CV_32S);
+            return cv::countNonZero(rows == core.width) >= 0.9 * core.height &&
+                   cv::countNonZero(columns == core.height) >= 0.9 * core.width;
+        };
+        bool straight = straightSided(filled);
+        // A digit drawn on the plate may run into its side, as the foot of a
+        // 1 does, and cut a notch in it: the plate is its hull then.
+        if (!straight) {
+            cv::Mat whole = cv::Mat::zeros(ink.size(), CV_8U);
+            cv::fillConvexPoly(whole, hull, 255);
+            if (cv::countNonZero(filled) >= 0.8 * cv::countNonZero(whole) && straightSided(whole)) {
+                filled = whole;
+                straight = true;
+            }
+        }
+        const cv::Mat part = filled & ink;
+        const double filledArea = cv::countNonZero(filled);
         // Solid: a digit on it takes two fifths of it at most, and a frame
         // round an empty cell is no plate.
         const double solid = cv::countNonZero(part) / filledArea;
         const bool rectangle = straight && solid >= 0.6;
-        std::vector<cv::Point> hull;
-        cv::convexHull(outline.front(), hull);
         const bool round = solid >= 0.97 && filledArea >= 0.95 * cv::contourArea(hull) &&
                            box.width > side * 0.55 && box.height > side * 0.55;
         // A hollow block, as an unfocused terminal draws its cursor, is only
@@ -846,7 +859,77 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
     return std::nullopt;
 }
 
-cv::Mat CellInk(const cv::Mat& cellGrey) {
+namespace {
+
+// A cell's ink `kept` from its ground, with what is left of its rules and
+// plates taken out.
+cv::Mat InkAt(const cv::Mat& cellGrey, const cv::Mat& smooth, double ground, double kept, bool darker) {
+    const int side = cellGrey.cols;
+    cv::Mat ink = Thresholded(cellGrey, ground, kept, darker);
+    // Straight runs along the cell's edges are rules, not digits: no digit
+    // runs that far so near the edge. A blurred or bent rule spreads a few
+    // pixels into the cell.
+    const int run = side * 4 / 5, near = side / 10;
+    cv::Mat across, down;
+    cv::morphologyEx(ink, across, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(run, 1)));
+    cv::morphologyEx(ink, down, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, run)));
+    cv::Mat rules = cv::Mat::zeros(ink.size(), CV_8U);
+    for (const int from : {0, side - near}) {
+        across.rowRange(from, from + near).copyTo(rules.rowRange(from, from + near));
+        down.colRange(from, from + near).copyTo(rules.colRange(from, from + near));
+    }
+    cv::dilate(rules, rules, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    ink.setTo(0, rules);
+    ReadPlates(cellGrey, smooth, ground, ink);
+    return ink;
+}
+
+// Neither empty nor a glyph: something solid, or marks as tall as a digit.
+bool Unsettled(const CellContent& content) {
+    return content.kind != CellContent::Kind::Glyph &&
+           (content.doubt ||
+            (content.kind == CellContent::Kind::Marks && content.tallest * 10 >= kCellSide * 3));
+}
+
+// The pieces of ink about the middle of a cell, and the box round them.
+struct Middle {
+    int pieces = 0;
+    cv::Rect box;
+};
+
+Middle MiddleOf(const cv::Mat& ink) {
+    const int side = ink.cols;
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+    Middle middle;
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        const cv::Point2d centre = (box.tl() + box.br()) / 2;
+        if (stats.at<int>(label, cv::CC_STAT_AREA) * 250 < side * side || centre.x < side * 0.2 ||
+            centre.x > side * 0.8 || centre.y < side * 0.2 || centre.y > side * 0.8)
+            continue;
+        ++middle.pieces;
+        middle.box = middle.box.area() ? middle.box | box : box;
+    }
+    return middle;
+}
+
+// Whether ink has a counter, as an 8 or a 0 has: ground it encloses.
+bool HasCounter(const cv::Mat& ink) {
+    std::vector<std::vector<cv::Point>> outlines;
+    std::vector<cv::Vec4i> tree;
+    cv::findContours(ink.clone(), outlines, tree, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        if (tree[i][3] >= 0 && cv::contourArea(outlines[i]) >= 4) return true;
+    return false;
+}
+
+}  // namespace
+
+cv::Mat CellInk(const cv::Mat& cellGrey, bool* unsure) {
+    if (unsure) *unsure = false;
     const int side = cellGrey.cols;
     cv::Mat smooth;
     cv::GaussianBlur(cellGrey, smooth, cv::Size(3, 3), 0);
@@ -861,23 +944,37 @@ cv::Mat CellInk(const cv::Mat& cellGrey) {
     double darkest = 0, lightest = 0;
     cv::minMaxLoc(inner, &darkest, &lightest);
     const double dark = ground - darkest, light = lightest - ground;
-    if (std::max(dark, light) < kLeastContrast) return cv::Mat::zeros(cellGrey.size(), CV_8U);
-    cv::Mat ink = Thresholded(cellGrey, ground, Kept(std::max(dark, light)), dark >= light);
-    // Straight runs along the cell's edges are rules, not digits: no digit
-    // runs that far so near the edge.
-    const int run = side * 4 / 5, near = side / 10;
-    cv::Mat across, down;
-    cv::morphologyEx(ink, across, cv::MORPH_OPEN,
-                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(run, 1)));
-    cv::morphologyEx(ink, down, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, run)));
-    cv::Mat rules = cv::Mat::zeros(ink.size(), CV_8U);
-    for (const int from : {0, side - near}) {
-        across.rowRange(from, from + near).copyTo(rules.rowRange(from, from + near));
-        down.colRange(from, from + near).copyTo(rules.colRange(from, from + near));
+    const double contrast = std::max(dark, light);
+    if (contrast < kLeastContrast) return cv::Mat::zeros(cellGrey.size(), CV_8U);
+    const cv::Mat ink = InkAt(cellGrey, smooth, ground, Kept(contrast), dark >= light);
+    if (cellGrey.cols != kCellSide || cellGrey.rows != kCellSide || !Unsettled(ContentOfCell(ink)))
+        return ink;
+    // Blur fills a digit's counters at that level, and a faint digit's thin
+    // strokes fall below it: nearer its ink the counters open again, and
+    // nearer its ground the pieces join again, above what the noise
+    // reaches. Either is only looked at where the ink about the middle
+    // already is, and taken only where it shows one glyph of a digit's
+    // size, no larger than that ink, that opened a counter or joined pieces. The classifier's word
+    // on it is then doubted.
+    const Middle middle = MiddleOf(ink);
+    if (!middle.pieces) return ink;
+    const int grow = side / 16;
+    const cv::Rect within = cv::Rect(middle.box.x - grow, middle.box.y - grow, middle.box.width + 2 * grow,
+                                     middle.box.height + 2 * grow) &
+                            cv::Rect(0, 0, side, side);
+    const double noise = NoiseOf(cellGrey);
+    for (const double share : {0.55, 0.2}) {
+        const double kept = std::max(share * contrast, 3 * noise);
+        const bool opens = share > 0.35;
+        if (kept >= contrast || (!opens && middle.pieces < 2)) continue;
+        cv::Mat other = InkAt(cellGrey, smooth, ground, kept, dark >= light);
+        const CellContent content = ContentOfCell(other);
+        if (content.kind != CellContent::Kind::Glyph || content.small || content.glyph.cols > within.width ||
+            content.glyph.rows > within.height || (opens && !HasCounter(content.glyph)))
+            continue;
+        if (unsure) *unsure = true;
+        return other;
     }
-    cv::dilate(rules, rules, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
-    ink.setTo(0, rules);
-    ReadPlates(cellGrey, smooth, ground, ink);
     return ink;
 }
 
@@ -921,7 +1018,7 @@ cv::Mat Brightened(const cv::Mat& warped, bool lightInk) {
 
 }  // namespace
 
-cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim) {
+cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim, std::array<bool, kCells>* unsure) {
     constexpr int kBoard = kCellSide * kSide;
     cv::Mat warped = Warp(grey, grid.corners, kBoard);
     if (dim) warped = Brightened(warped, grid.lightInk);
@@ -929,7 +1026,9 @@ cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim) {
     for (int row = 0; row < kSide; ++row)
         for (int column = 0; column < kSide; ++column) {
             const cv::Rect cell(column * kCellSide, row * kCellSide, kCellSide, kCellSide);
-            CellInk(warped(cell)).copyTo(ink(cell));
+            bool doubted = false;
+            CellInk(warped(cell), &doubted).copyTo(ink(cell));
+            if (unsure) (*unsure)[std::size_t(row * kSide + column)] = doubted;
         }
     return ink;
 }
@@ -1068,18 +1167,24 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
     cv::Rect glyphBox = main->box;
     std::vector<int> taken{main->label};
     for (const int near : {2, kCellSide / 8}) {
-        const cv::Rect reach(main->box.x - near, main->box.y - near, main->box.width + 2 * near,
-                             main->box.height + 2 * near);
-        for (const Part& part : parts) {
-            if (std::find(taken.begin(), taken.end(), part.label) != taken.end() ||
-                (part.box & reach).area() == 0)
-                continue;
-            const cv::Rect joined = glyphBox | part.box;
-            if (near > 2 && (part.box.height * 2 > main->box.height || joined.width * 5 > joined.height * 4 ||
-                             joined.height > side * 4 / 5))
-                continue;
-            glyphBox = joined;
-            taken.push_back(part.label);
+        // Reached from what the glyph has taken so far, as a faint stroke
+        // may leave a digit in three pieces, one under another.
+        for (bool grew = true; grew;) {
+            grew = false;
+            const cv::Rect reach(glyphBox.x - near, glyphBox.y - near, glyphBox.width + 2 * near,
+                                 glyphBox.height + 2 * near);
+            for (const Part& part : parts) {
+                if (std::find(taken.begin(), taken.end(), part.label) != taken.end() ||
+                    (part.box & reach).area() == 0)
+                    continue;
+                const cv::Rect joined = glyphBox | part.box;
+                if (near > 2 && (part.box.height * 2 > main->box.height ||
+                                 joined.width * 5 > joined.height * 4 || joined.height > side * 4 / 5))
+                    continue;
+                glyphBox = joined;
+                taken.push_back(part.label);
+                grew = true;
+            }
         }
     }
     const double height = double(glyphBox.height) / kCellSide;

@@ -56,13 +56,17 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour = {});
 cv::Mat InkOf(const cv::Mat& grey, bool lightInk, int block);
 
 // A cell's ink (255), kCellSide square: what stands out from the cell's own
-// ground, darker or lighter, with what is left of its rules taken out.
-cv::Mat CellInk(const cv::Mat& cellGrey);
+// ground, darker or lighter, with what is left of its rules taken out. Where
+// the glyph shows only at another level than the usual one, `unsure` is set:
+// what the classifier makes of it is to be doubted.
+cv::Mat CellInk(const cv::Mat& cellGrey, bool* unsure = nullptr);
 
 // The grid warped to a square of 9 × kCellSide, as the ink of each cell. A
 // dim picture (its noise loud) has its contrast stretched first where its
-// ink stands little above its ground.
-cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim = false);
+// ink stands little above its ground. The cells CellInk was unsure of are
+// marked in `unsure`, row by row.
+cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim = false,
+                    std::array<bool, kCells>* unsure = nullptr);
 
 // The spread of a grey picture's noise, in grey levels: under 2 in most
 // screenshots, prints and photos in good light, about 3 in a textured theme

@@ -25,7 +25,8 @@ Reading ReadPicture(const Pixels& pixels) {
     const std::optional<Grid> grid = FindGrid(grey, colour);
     if (!grid) return reading;
     static const DigitClassifier classifier(BuiltInSamples());
-    const cv::Mat ink = StraightInk(grey, *grid, loud);
+    std::array<bool, kCells> unsure{};
+    const cv::Mat ink = StraightInk(grey, *grid, loud, &unsure);
     std::array<CellContent, kCells> contents;
     std::vector<int> heights;
     for (int i = 0; i < kCells; ++i) {
@@ -55,7 +56,7 @@ Reading ReadPicture(const Pixels& pixels) {
         }
         const auto [digit, sure] = classifier.Classify(content.glyph);
         reading.digits[i] = static_cast<std::uint8_t>(digit);
-        const bool doubtful = content.small && content.glyph.rows * 4 < usual * 3;
+        const bool doubtful = unsure[i] || (content.small && content.glyph.rows * 4 < usual * 3);
         reading.confidence[i] = doubtful ? std::min(sure, kSure / 2) : sure;
         glyphs[i] = content.glyph;
         ++digits;
