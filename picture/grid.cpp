@@ -454,35 +454,22 @@ void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::M
         cv::findContours(labels == label, outline, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
         cv::Mat filled = cv::Mat::zeros(ink.size(), CV_8U);
         cv::drawContours(filled, outline, -1, 255, cv::FILLED);
-        std::vector<cv::Point> hull;
-        cv::convexHull(outline.front(), hull);
+        const cv::Mat part = filled & ink;
+        const double filledArea = cv::countNonZero(filled);
         // Straight sides: within a pixel of its smoothed rim, nearly every
         // row and column of it filled from end to end, as no digit's are.
         const cv::Rect core(box.x + 1, box.y + 1, box.width - 2, box.height - 2);
-        auto straightSided = [&](const cv::Mat& shape) {
-            cv::Mat rows, columns;
-            cv::reduce(shape(core) / 255, rows, 1, cv::REDUCE_SUM, CV_32S);
-            cv::reduce(shape(core) / 255, columns, 0, cv::REDUCE_SUM, CV_32S);
-            return cv::countNonZero(rows == core.width) >= 0.9 * core.height &&
-                   cv::countNonZero(columns == core.height) >= 0.9 * core.width;
-        };
-        bool straight = straightSided(filled);
-        // A digit drawn on the plate may run into its side, as the foot of a
-        // 1 does, and cut a notch in it: the plate is its hull then.
-        if (!straight) {
-            cv::Mat whole = cv::Mat::zeros(ink.size(), CV_8U);
-            cv::fillConvexPoly(whole, hull, 255);
-            if (cv::countNonZero(filled) >= 0.8 * cv::countNonZero(whole) && straightSided(whole)) {
-                filled = whole;
-                straight = true;
-            }
-        }
-        const cv::Mat part = filled & ink;
-        const double filledArea = cv::countNonZero(filled);
+        cv::Mat rows, columns;
+        cv::reduce(filled(core) / 255, rows, 1, cv::REDUCE_SUM, CV_32S);
+        cv::reduce(filled(core) / 255, columns, 0, cv::REDUCE_SUM, CV_32S);
+        const bool straight = cv::countNonZero(rows == core.width) >= 0.9 * core.height &&
+                              cv::countNonZero(columns == core.height) >= 0.9 * core.width;
         // Solid: a digit on it takes two fifths of it at most, and a frame
         // round an empty cell is no plate.
         const double solid = cv::countNonZero(part) / filledArea;
         const bool rectangle = straight && solid >= 0.6;
+        std::vector<cv::Point> hull;
+        cv::convexHull(outline.front(), hull);
         const bool round = solid >= 0.97 && filledArea >= 0.95 * cv::contourArea(hull) &&
                            box.width > side * 0.55 && box.height > side * 0.55;
         // A hollow block, as an unfocused terminal draws its cursor, is only
@@ -521,13 +508,19 @@ void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::M
         if (std::max(dark, light) >= std::min(kLeastContrast, std::abs(plate - ground) / 4)) {
             Thresholded(grey, plate, Kept(std::max(dark, light)), dark >= light).copyTo(glyph, inner);
             // What stands out inside must be one piece of a digit's
-            // height: the counters of a small bold 8 are two.
+            // height: the counters of a small bold 8 are two. A terminal's
+            // block cursor is a whole character cell, about twice the
+            // height of the one digit on it, which leaves most of it solid.
             cv::Mat pieces, found, middles;
             const int n = cv::connectedComponentsWithStats(glyph, pieces, found, middles, 8, CV_32S);
-            int tallest = 0;
-            for (int piece = 1; piece < n; ++piece)
-                tallest = std::max(tallest, found.at<int>(piece, cv::CC_STAT_HEIGHT));
-            if (tallest * 2 < box.height) continue;
+            int tallest = 0, next = 0;
+            for (int piece = 1; piece < n; ++piece) {
+                const int height = found.at<int>(piece, cv::CC_STAT_HEIGHT);
+                next = std::max(next, std::min(tallest, height));
+                tallest = std::max(tallest, height);
+            }
+            const bool alone = next * 4 < box.height && solid >= 0.85;
+            if (tallest * 2 < box.height && !(rectangle && alone && tallest * 5 >= box.height * 2)) continue;
         }
         cv::dilate(filled, filled, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
         ink.setTo(0, filled);
@@ -1072,11 +1065,12 @@ cv::Mat Quietened(const cv::Mat& colour, bool* loud) {
     return quiet;
 }
 
-CellContent ContentOf(const cv::Mat& ink, int column, int row) {
-    return ContentOfCell(ink(cv::Rect(column * kCellSide, row * kCellSide, kCellSide, kCellSide)));
+CellContent ContentOf(const cv::Mat& ink, int column, int row, int digitHeight) {
+    return ContentOfCell(ink(cv::Rect(column * kCellSide, row * kCellSide, kCellSide, kCellSide)),
+                         digitHeight);
 }
 
-CellContent ContentOfCell(const cv::Mat& cellInk) {
+CellContent ContentOfCell(const cv::Mat& cellInk, int digitHeight) {
     const int margin = kCellSide / 16;
     cv::Mat crop = cellInk(cv::Rect(margin, margin, kCellSide - 2 * margin, kCellSide - 2 * margin)).clone();
     const int side = crop.cols;
@@ -1154,7 +1148,59 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
         }
         spread = beside ? 0 : about.height;
     }
+    // Pieces one above another about the middle, together as tall as the
+    // grid's digits and a stroke's gap apart at most, are a faint digit
+    // broken where its strokes thinned, as a 2 into its hook and its foot.
+    // Candidate marks stand beside each other, or further apart, and each
+    // is much smaller than the digits; the largest piece of a digit is not.
+    auto stacked = [&]() {
+        if (digitHeight <= 0) return false;
+        std::vector<const Part*> pieces;
+        cv::Rect box;
+        for (const Part& part : parts) {
+            const cv::Point2f centre(part.box.x + part.box.width / 2.0f, part.box.y + part.box.height / 2.0f);
+            if (centre.x < side * 0.25 || centre.x > side * 0.75 || centre.y < side * 0.15 ||
+                centre.y > side * 0.85) {
+                if (part.box.height >= markHeight) return false;
+                continue;
+            }
+            pieces.push_back(&part);
+            box = box.area() ? box | part.box : part.box;
+        }
+        if (pieces.size() < 2 || box.height * 5 < digitHeight * 4 || box.height * 4 > digitHeight * 5 ||
+            box.width > box.height)
+            return false;
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Part* a, const Part* b) { return a->box.y < b->box.y; });
+        int tallest = 0, bottom = pieces.front()->box.y;
+        for (const Part* piece : pieces) {
+            const int overlap = std::min(piece->box.br().x, box.br().x) - std::max(piece->box.x, box.x);
+            if (overlap * 2 < piece->box.width) return false;
+            // Each below the ones above, overlapping in width with the rest.
+            int beside = 0;
+            for (const Part* other : pieces)
+                if (other != piece) {
+                    const int shared =
+                        std::min(piece->box.br().x, other->box.br().x) - std::max(piece->box.x, other->box.x);
+                    const int level =
+                        std::min(piece->box.br().y, other->box.br().y) - std::max(piece->box.y, other->box.y);
+                    if (shared <= 0 && level > 0) ++beside;
+                }
+            if (beside > 0 || (piece->box.y - bottom) * 5 > digitHeight) return false;
+            bottom = std::max(bottom, piece->box.br().y);
+            tallest = std::max(tallest, piece->box.height);
+        }
+        if (tallest * 5 < digitHeight * 3) return false;
+        cv::Mat glyph = cv::Mat::zeros(box.size(), CV_8U);
+        const cv::Mat within = labels(box);
+        for (const Part* piece : pieces) glyph.setTo(255, within == piece->label);
+        content.kind = CellContent::Kind::Glyph;
+        content.glyph = glyph;
+        content.joined = true;
+        return true;
+    };
     if (!main) {
+        if (stacked()) return content;
         content.kind = markLike({}) > 0 ? CellContent::Kind::Marks : CellContent::Kind::Empty;
         content.tallest = spread;
         return content;
@@ -1196,6 +1242,7 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
         const double level = (glyphBox.y + glyphBox.height / 2.0) / side;
         if (height < 0.15 || markLike(taken) > 0 || middle < 0.28 || middle > 0.72 || level < 0.3 ||
             level > 0.7) {
+            if (stacked()) return content;
             content.kind = CellContent::Kind::Marks;
             content.tallest = std::max(glyphBox.height, spread);
             return content;

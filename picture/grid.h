@@ -91,12 +91,17 @@ struct CellContent {
     // For marks, the height of the tallest of them with what touches it, or
     // of the pieces about the middle together where they reach further.
     int tallest = 0;
+    // A glyph of pieces that only the grid's digit height joined: what the
+    // classifier makes of it is to be doubted.
+    bool joined = false;
 };
 
-// Reads one cell of the straightened ink: (column, row) from 0.
-CellContent ContentOf(const cv::Mat& ink, int column, int row);
+// Reads one cell of the straightened ink: (column, row) from 0. Where the
+// height of the grid's digits is known, pieces that together make one of
+// that height are read as one glyph.
+CellContent ContentOf(const cv::Mat& ink, int column, int row, int digitHeight = 0);
 // The same for one cell's ink on its own, kCellSide square.
-CellContent ContentOfCell(const cv::Mat& cellInk);
+CellContent ContentOfCell(const cv::Mat& cellInk, int digitHeight = 0);
 
 // The glyph, centred and with its aspect kept, as kFeatureLength values
 // from 0 to 255: first its pixels, then its strokes' directions, which vary

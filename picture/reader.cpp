@@ -41,6 +41,8 @@ Reading ReadPicture(const Pixels& pixels) {
     int digits = 0;
     std::array<cv::Mat, kCells> glyphs;
     for (std::size_t i = 0; i < kCells; ++i) {
+        if (contents[i].kind == CellContent::Kind::Marks)
+            contents[i] = ContentOf(ink, int(i) % kSide, int(i) / kSide, usual);
         const CellContent& content = contents[i];
         if (content.kind != CellContent::Kind::Glyph) {
             // Marks as tall as the grid's digits may be a digit in pieces.
@@ -56,7 +58,8 @@ Reading ReadPicture(const Pixels& pixels) {
         }
         const auto [digit, sure] = classifier.Classify(content.glyph);
         reading.digits[i] = static_cast<std::uint8_t>(digit);
-        const bool doubtful = unsure[i] || (content.small && content.glyph.rows * 4 < usual * 3);
+        const bool doubtful =
+            unsure[i] || content.joined || (content.small && content.glyph.rows * 4 < usual * 3);
         reading.confidence[i] = doubtful ? std::min(sure, kSure / 2) : sure;
         glyphs[i] = content.glyph;
         ++digits;
