@@ -1238,10 +1238,15 @@ CellContent ContentOfCell(const cv::Mat& cellInk, int digitHeight) {
         // Candidate marks are small and come several to a cell; a lone small
         // glyph right in the middle may be a digit in a small font, as a
         // terminal's grid has them. Which it is, the other cells tell.
+        // Its fellow marks are about as tall as it is, where a speck of dust
+        // beside a digit is not.
         const double middle = (glyphBox.x + glyphBox.width / 2.0) / side;
         const double level = (glyphBox.y + glyphBox.height / 2.0) / side;
-        if (height < 0.15 || markLike(taken) > 0 || middle < 0.28 || middle > 0.72 || level < 0.3 ||
-            level > 0.7) {
+        const bool fellows = std::any_of(parts.begin(), parts.end(), [&](const Part& p) {
+            return p.box.height >= markHeight && p.box.height * 2 >= glyphBox.height &&
+                   std::find(taken.begin(), taken.end(), p.label) == taken.end();
+        });
+        if (height < 0.15 || fellows || middle < 0.28 || middle > 0.72 || level < 0.3 || level > 0.7) {
             if (stacked()) return content;
             content.kind = CellContent::Kind::Marks;
             content.tallest = std::max(glyphBox.height, spread);

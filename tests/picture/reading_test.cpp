@@ -295,6 +295,7 @@ struct DrawnCell {
     bool bold;
     double blur;
     std::vector<std::pair<double, double>> cuts;
+    bool speck = false;  // a spot of dust left of the digit
 };
 
 constexpr int kGround = 235;
@@ -311,6 +312,11 @@ std::pair<cv::Mat, int> CellOf(const DrawnCell& drawn) {
     painter.setFont(font);
     painter.setPen(QColor(40, 40, 40));
     painter.drawText(cell.rect(), Qt::AlignCenter, QString::fromLatin1(drawn.text));
+    if (drawn.speck) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(40, 40, 40));
+        painter.drawEllipse(QRectF(picture::kCellSide * 0.12, picture::kCellSide * 0.45, 5, 5));
+    }
     painter.end();
     cv::Mat grey =
         cv::Mat(cell.height(), cell.width(), CV_8U, cell.bits(), std::size_t(cell.bytesPerLine())).clone();
@@ -327,8 +333,9 @@ std::pair<cv::Mat, int> CellOf(const DrawnCell& drawn) {
 }
 
 // Each cell read on its own: a digit that blur made solid or that fell apart
-// is still one glyph, all of it, doubted where it was found only so;
-// candidate marks and a clean digit are read as they were.
+// is still one glyph, all of it, doubted where it was found only so; a
+// small digit is no candidate mark for a speck beside it; candidate marks
+// and a clean digit are read as they were.
 TEST(CellTest, BrokenAndBlurredDigitsAreGlyphs) {
     using Kind = picture::CellContent::Kind;
     const struct {
@@ -361,6 +368,7 @@ TEST(CellTest, BrokenAndBlurredDigitsAreGlyphs) {
          Kind::Glyph,
          false,
          true},
+        {"a small digit with a speck beside it", {"4", 24, false, 0, {}, true}, 0, Kind::Glyph, false, false},
         {"candidate marks", {"1 2 3", 11, false, 0, {}}, 2.0, Kind::Marks, false, false},
         {"two candidate marks one above the other",
          {"2\n8", 11, false, 0, {}},

@@ -86,7 +86,6 @@ const std::map<std::string, Miss>& KnownMisses() {
         {"screenshot/solo-wide.png",
          {Result::Checked, "a digit typed twice in a row: the copy the answer does not hold is flagged"}},
         {"print/latex-table-italic-fax.png", {Result::Checked, "a fax's one-bit italic 4s doubted"}},
-        {"print/solo-print-copy.jpg", {Result::Checked, "a 4 faded in a copy read as empty"}},
         {"photo/page-newspaper-curling.jpg",
          {Result::Checked, "a newspaper curling under a hand's shadow: a 1 read as empty, a 3 as 1"}},
         {"photo/print-bookman-unfocused.jpg",
