@@ -860,8 +860,7 @@ cv::Mat InkAt(const cv::Mat& cellGrey, const cv::Mat& smooth, double ground, dou
     const int side = cellGrey.cols;
     cv::Mat ink = Thresholded(cellGrey, ground, kept, darker);
     // Straight runs along the cell's edges are rules, not digits: no digit
-    // runs that far so near the edge. A blurred or bent rule spreads a few
-    // pixels into the cell.
+    // runs that far so near the edge.
     const int run = side * 4 / 5, near = side / 10;
     cv::Mat across, down;
     cv::morphologyEx(ink, across, cv::MORPH_OPEN,
@@ -947,8 +946,8 @@ cv::Mat CellInk(const cv::Mat& cellGrey, bool* unsure) {
     // nearer its ground the pieces join again, above what the noise
     // reaches. Either is only looked at where the ink about the middle
     // already is, and taken only where it shows one glyph of a digit's
-    // size, no larger than that ink, that opened a counter or joined pieces. The classifier's word
-    // on it is then doubted.
+    // size, no larger than that ink, that opened a counter or joined
+    // pieces. The classifier's word on it is then doubted.
     const Middle middle = MiddleOf(ink);
     if (!middle.pieces) return ink;
     const int grow = side / 16;
@@ -1173,10 +1172,11 @@ CellContent ContentOfCell(const cv::Mat& cellInk, int digitHeight) {
         std::sort(pieces.begin(), pieces.end(),
                   [](const Part* a, const Part* b) { return a->box.y < b->box.y; });
         int tallest = 0, bottom = pieces.front()->box.y;
+        // Each below the ones above and within the width of the rest, none
+        // beside another.
         for (const Part* piece : pieces) {
             const int overlap = std::min(piece->box.br().x, box.br().x) - std::max(piece->box.x, box.x);
             if (overlap * 2 < piece->box.width) return false;
-            // Each below the ones above, overlapping in width with the rest.
             int beside = 0;
             for (const Part* other : pieces)
                 if (other != piece) {
