@@ -522,13 +522,19 @@ void ReadPlates(const cv::Mat& grey, const cv::Mat& smooth, double ground, cv::M
         if (std::max(dark, light) >= std::min(kLeastContrast, std::abs(plate - ground) / 4)) {
             Thresholded(grey, plate, Kept(std::max(dark, light)), dark >= light).copyTo(glyph, inner);
             // What stands out inside must be one piece of a digit's
-            // height: the counters of a small bold 8 are two.
+            // height: the counters of a small bold 8 are two. A terminal's
+            // block cursor is a whole character cell, about twice the
+            // height of the one digit on it, which leaves most of it solid.
             cv::Mat pieces, found, middles;
             const int n = cv::connectedComponentsWithStats(glyph, pieces, found, middles, 8, CV_32S);
-            int tallest = 0;
-            for (int piece = 1; piece < n; ++piece)
-                tallest = std::max(tallest, found.at<int>(piece, cv::CC_STAT_HEIGHT));
-            if (tallest * 2 < box.height) continue;
+            int tallest = 0, next = 0;
+            for (int piece = 1; piece < n; ++piece) {
+                const int height = found.at<int>(piece, cv::CC_STAT_HEIGHT);
+                next = std::max(next, std::min(tallest, height));
+                tallest = std::max(tallest, height);
+            }
+            const bool alone = next * 4 < box.height && solid >= 0.85;
+            if (tallest * 2 < box.height && !(rectangle && alone && tallest * 5 >= box.height * 2)) continue;
         }
         cv::dilate(filled, filled, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
         ink.setTo(0, filled);
@@ -1142,23 +1148,13 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
     return std::nullopt;
 }
 
-cv::Mat CellInk(const cv::Mat& cellGrey) {
+namespace {
+
+// A cell's ink `kept` from its ground, with what is left of its rules and
+// plates taken out.
+cv::Mat InkAt(const cv::Mat& cellGrey, const cv::Mat& smooth, double ground, double kept, bool darker) {
     const int side = cellGrey.cols;
-    cv::Mat smooth;
-    cv::GaussianBlur(cellGrey, smooth, cv::Size(3, 3), 0);
-    // The cell's own ground is what most of it shows; a heavy digit may
-    // cover most of its middle. Its ink's extreme is taken away from its
-    // edges, where rules, frames and bevels are.
-    const int inset = side / 6;
-    const cv::Mat inner = smooth(cv::Rect(inset, inset, side - 2 * inset, side - 2 * inset));
-    std::vector<std::uint8_t> values(smooth.begin<std::uint8_t>(), smooth.end<std::uint8_t>());
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    const double ground = values[values.size() / 2];
-    double darkest = 0, lightest = 0;
-    cv::minMaxLoc(inner, &darkest, &lightest);
-    const double dark = ground - darkest, light = lightest - ground;
-    if (std::max(dark, light) < kLeastContrast) return cv::Mat::zeros(cellGrey.size(), CV_8U);
-    cv::Mat ink = Thresholded(cellGrey, ground, Kept(std::max(dark, light)), dark >= light);
+    cv::Mat ink = Thresholded(cellGrey, ground, kept, darker);
     // Straight runs along the cell's edges are rules, not digits: no digit
     // runs that far so near the edge.
     const int run = side * 4 / 5, near = side / 10;
@@ -1174,6 +1170,99 @@ cv::Mat CellInk(const cv::Mat& cellGrey) {
     cv::dilate(rules, rules, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     ink.setTo(0, rules);
     ReadPlates(cellGrey, smooth, ground, ink);
+    return ink;
+}
+
+// Neither empty nor a glyph: something solid, or marks as tall as a digit.
+bool Unsettled(const CellContent& content) {
+    return content.kind != CellContent::Kind::Glyph &&
+           (content.doubt ||
+            (content.kind == CellContent::Kind::Marks && content.tallest * 10 >= kCellSide * 3));
+}
+
+// The pieces of ink about the middle of a cell, and the box round them.
+struct Middle {
+    int pieces = 0;
+    cv::Rect box;
+};
+
+Middle MiddleOf(const cv::Mat& ink) {
+    const int side = ink.cols;
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+    Middle middle;
+    for (int label = 1; label < count; ++label) {
+        const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        const cv::Point2d centre = (box.tl() + box.br()) / 2;
+        if (stats.at<int>(label, cv::CC_STAT_AREA) * 250 < side * side || centre.x < side * 0.2 ||
+            centre.x > side * 0.8 || centre.y < side * 0.2 || centre.y > side * 0.8)
+            continue;
+        ++middle.pieces;
+        middle.box = middle.box.area() ? middle.box | box : box;
+    }
+    return middle;
+}
+
+// Whether ink has a counter, as an 8 or a 0 has: ground it encloses.
+bool HasCounter(const cv::Mat& ink) {
+    std::vector<std::vector<cv::Point>> outlines;
+    std::vector<cv::Vec4i> tree;
+    cv::findContours(ink.clone(), outlines, tree, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        if (tree[i][3] >= 0 && cv::contourArea(outlines[i]) >= 4) return true;
+    return false;
+}
+
+}  // namespace
+
+cv::Mat CellInk(const cv::Mat& cellGrey, bool* unsure) {
+    if (unsure) *unsure = false;
+    const int side = cellGrey.cols;
+    cv::Mat smooth;
+    cv::GaussianBlur(cellGrey, smooth, cv::Size(3, 3), 0);
+    // The cell's own ground is what most of it shows; a heavy digit may
+    // cover most of its middle. Its ink's extreme is taken away from its
+    // edges, where rules, frames and bevels are.
+    const int inset = side / 6;
+    const cv::Mat inner = smooth(cv::Rect(inset, inset, side - 2 * inset, side - 2 * inset));
+    std::vector<std::uint8_t> values(smooth.begin<std::uint8_t>(), smooth.end<std::uint8_t>());
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    const double ground = values[values.size() / 2];
+    double darkest = 0, lightest = 0;
+    cv::minMaxLoc(inner, &darkest, &lightest);
+    const double dark = ground - darkest, light = lightest - ground;
+    const double contrast = std::max(dark, light);
+    if (contrast < kLeastContrast) return cv::Mat::zeros(cellGrey.size(), CV_8U);
+    const cv::Mat ink = InkAt(cellGrey, smooth, ground, Kept(contrast), dark >= light);
+    if (cellGrey.cols != kCellSide || cellGrey.rows != kCellSide || !Unsettled(ContentOfCell(ink)))
+        return ink;
+    // Blur fills a digit's counters at that level, and a faint digit's thin
+    // strokes fall below it: nearer its ink the counters open again, and
+    // nearer its ground the pieces join again, above what the noise
+    // reaches. Either is only looked at where the ink about the middle
+    // already is, and taken only where it shows one glyph of a digit's
+    // size, no larger than that ink, that opened a counter or joined
+    // pieces. The classifier's word on it is then doubted.
+    const Middle middle = MiddleOf(ink);
+    if (!middle.pieces) return ink;
+    const int grow = side / 16;
+    const cv::Rect within = cv::Rect(middle.box.x - grow, middle.box.y - grow, middle.box.width + 2 * grow,
+                                     middle.box.height + 2 * grow) &
+                            cv::Rect(0, 0, side, side);
+    const double noise = NoiseOf(cellGrey);
+    for (const double share : {0.55, 0.2}) {
+        const double kept = std::max(share * contrast, 3 * noise);
+        const bool opens = share > 0.35;
+        if (kept >= contrast || (!opens && middle.pieces < 2)) continue;
+        cv::Mat other = InkAt(cellGrey, smooth, ground, kept, dark >= light);
+        const CellContent content = ContentOfCell(other);
+        if (content.kind != CellContent::Kind::Glyph || content.small || content.glyph.cols > within.width ||
+            content.glyph.rows > within.height || (opens && !HasCounter(content.glyph)))
+            continue;
+        if (unsure) *unsure = true;
+        return other;
+    }
     return ink;
 }
 
@@ -1217,14 +1306,16 @@ cv::Mat Brightened(const cv::Mat& warped, bool lightInk) {
 
 }  // namespace
 
-cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim) {
+cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim, std::array<bool, kCells>* unsure) {
     cv::Mat warped = Straightened(grey, grid);
     if (dim) warped = Brightened(warped, grid.lightInk);
     cv::Mat ink(warped.size(), CV_8U);
     for (int row = 0; row < kSide; ++row)
         for (int column = 0; column < kSide; ++column) {
             const cv::Rect cell(column * kCellSide, row * kCellSide, kCellSide, kCellSide);
-            CellInk(warped(cell)).copyTo(ink(cell));
+            bool doubted = false;
+            CellInk(warped(cell), &doubted).copyTo(ink(cell));
+            if (unsure) (*unsure)[std::size_t(row * kSide + column)] = doubted;
         }
     return ink;
 }
@@ -1268,11 +1359,12 @@ cv::Mat Quietened(const cv::Mat& colour, bool* loud) {
     return quiet;
 }
 
-CellContent ContentOf(const cv::Mat& ink, int column, int row) {
-    return ContentOfCell(ink(cv::Rect(column * kCellSide, row * kCellSide, kCellSide, kCellSide)));
+CellContent ContentOf(const cv::Mat& ink, int column, int row, int digitHeight) {
+    return ContentOfCell(ink(cv::Rect(column * kCellSide, row * kCellSide, kCellSide, kCellSide)),
+                         digitHeight);
 }
 
-CellContent ContentOfCell(const cv::Mat& cellInk) {
+CellContent ContentOfCell(const cv::Mat& cellInk, int digitHeight) {
     const int margin = kCellSide / 16;
     cv::Mat crop = cellInk(cv::Rect(margin, margin, kCellSide - 2 * margin, kCellSide - 2 * margin)).clone();
     const int side = crop.cols;
@@ -1350,7 +1442,60 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
         }
         spread = beside ? 0 : about.height;
     }
+    // Pieces one above another about the middle, together as tall as the
+    // grid's digits and a stroke's gap apart at most, are a faint digit
+    // broken where its strokes thinned, as a 2 into its hook and its foot.
+    // Candidate marks stand beside each other, or further apart, and each
+    // is much smaller than the digits; the largest piece of a digit is not.
+    auto stacked = [&]() {
+        if (digitHeight <= 0) return false;
+        std::vector<const Part*> pieces;
+        cv::Rect box;
+        for (const Part& part : parts) {
+            const cv::Point2f centre(part.box.x + part.box.width / 2.0f, part.box.y + part.box.height / 2.0f);
+            if (centre.x < side * 0.25 || centre.x > side * 0.75 || centre.y < side * 0.15 ||
+                centre.y > side * 0.85) {
+                if (part.box.height >= markHeight) return false;
+                continue;
+            }
+            pieces.push_back(&part);
+            box = box.area() ? box | part.box : part.box;
+        }
+        if (pieces.size() < 2 || box.height * 5 < digitHeight * 4 || box.height * 4 > digitHeight * 5 ||
+            box.width > box.height)
+            return false;
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Part* a, const Part* b) { return a->box.y < b->box.y; });
+        int tallest = 0, bottom = pieces.front()->box.y;
+        // Each below the ones above and within the width of the rest, none
+        // beside another.
+        for (const Part* piece : pieces) {
+            const int overlap = std::min(piece->box.br().x, box.br().x) - std::max(piece->box.x, box.x);
+            if (overlap * 2 < piece->box.width) return false;
+            int beside = 0;
+            for (const Part* other : pieces)
+                if (other != piece) {
+                    const int shared =
+                        std::min(piece->box.br().x, other->box.br().x) - std::max(piece->box.x, other->box.x);
+                    const int level =
+                        std::min(piece->box.br().y, other->box.br().y) - std::max(piece->box.y, other->box.y);
+                    if (shared <= 0 && level > 0) ++beside;
+                }
+            if (beside > 0 || (piece->box.y - bottom) * 5 > digitHeight) return false;
+            bottom = std::max(bottom, piece->box.br().y);
+            tallest = std::max(tallest, piece->box.height);
+        }
+        if (tallest * 5 < digitHeight * 3) return false;
+        cv::Mat glyph = cv::Mat::zeros(box.size(), CV_8U);
+        const cv::Mat within = labels(box);
+        for (const Part* piece : pieces) glyph.setTo(255, within == piece->label);
+        content.kind = CellContent::Kind::Glyph;
+        content.glyph = glyph;
+        content.joined = true;
+        return true;
+    };
     if (!main) {
+        if (stacked()) return content;
         content.kind = markLike({}) > 0 ? CellContent::Kind::Marks : CellContent::Kind::Empty;
         content.tallest = spread;
         return content;
@@ -1363,18 +1508,24 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
     cv::Rect glyphBox = main->box;
     std::vector<int> taken{main->label};
     for (const int near : {2, kCellSide / 8}) {
-        const cv::Rect reach(main->box.x - near, main->box.y - near, main->box.width + 2 * near,
-                             main->box.height + 2 * near);
-        for (const Part& part : parts) {
-            if (std::find(taken.begin(), taken.end(), part.label) != taken.end() ||
-                (part.box & reach).area() == 0)
-                continue;
-            const cv::Rect joined = glyphBox | part.box;
-            if (near > 2 && (part.box.height * 2 > main->box.height || joined.width * 5 > joined.height * 4 ||
-                             joined.height > side * 4 / 5))
-                continue;
-            glyphBox = joined;
-            taken.push_back(part.label);
+        // Reached from what the glyph has taken so far, as a faint stroke
+        // may leave a digit in three pieces, one under another.
+        for (bool grew = true; grew;) {
+            grew = false;
+            const cv::Rect reach(glyphBox.x - near, glyphBox.y - near, glyphBox.width + 2 * near,
+                                 glyphBox.height + 2 * near);
+            for (const Part& part : parts) {
+                if (std::find(taken.begin(), taken.end(), part.label) != taken.end() ||
+                    (part.box & reach).area() == 0)
+                    continue;
+                const cv::Rect joined = glyphBox | part.box;
+                if (near > 2 && (part.box.height * 2 > main->box.height ||
+                                 joined.width * 5 > joined.height * 4 || joined.height > side * 4 / 5))
+                    continue;
+                glyphBox = joined;
+                taken.push_back(part.label);
+                grew = true;
+            }
         }
     }
     const double height = double(glyphBox.height) / kCellSide;
@@ -1382,10 +1533,16 @@ CellContent ContentOfCell(const cv::Mat& cellInk) {
         // Candidate marks are small and come several to a cell; a lone small
         // glyph right in the middle may be a digit in a small font, as a
         // terminal's grid has them. Which it is, the other cells tell.
+        // Its fellow marks are about as tall as it is, where a speck of dust
+        // beside a digit is not.
         const double middle = (glyphBox.x + glyphBox.width / 2.0) / side;
         const double level = (glyphBox.y + glyphBox.height / 2.0) / side;
-        if (height < 0.15 || markLike(taken) > 0 || middle < 0.28 || middle > 0.72 || level < 0.3 ||
-            level > 0.7) {
+        const bool fellows = std::any_of(parts.begin(), parts.end(), [&](const Part& p) {
+            return p.box.height >= markHeight && p.box.height * 2 >= glyphBox.height &&
+                   std::find(taken.begin(), taken.end(), p.label) == taken.end();
+        });
+        if (height < 0.15 || fellows || middle < 0.28 || middle > 0.72 || level < 0.3 || level > 0.7) {
+            if (stacked()) return content;
             content.kind = CellContent::Kind::Marks;
             content.tallest = std::max(glyphBox.height, spread);
             return content;

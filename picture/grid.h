@@ -56,13 +56,17 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour = {});
 cv::Mat InkOf(const cv::Mat& grey, bool lightInk, int block);
 
 // A cell's ink (255), kCellSide square: what stands out from the cell's own
-// ground, darker or lighter, with what is left of its rules taken out.
-cv::Mat CellInk(const cv::Mat& cellGrey);
+// ground, darker or lighter, with what is left of its rules taken out. Where
+// the glyph shows only at another level than the usual one, `unsure` is set:
+// what the classifier makes of it is to be doubted.
+cv::Mat CellInk(const cv::Mat& cellGrey, bool* unsure = nullptr);
 
 // The grid warped to a square of 9 × kCellSide, as the ink of each cell. A
 // dim picture (its noise loud) has its contrast stretched first where its
-// ink stands little above its ground.
-cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim = false);
+// ink stands little above its ground. The cells CellInk was unsure of are
+// marked in `unsure`, row by row.
+cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim = false,
+                    std::array<bool, kCells>* unsure = nullptr);
 
 // The spread of a grey picture's noise, in grey levels: under 2 in most
 // screenshots, prints and photos in good light, about 3 in a textured theme
@@ -87,12 +91,17 @@ struct CellContent {
     // For marks, the height of the tallest of them with what touches it, or
     // of the pieces about the middle together where they reach further.
     int tallest = 0;
+    // A glyph of pieces that only the grid's digit height joined: what the
+    // classifier makes of it is to be doubted.
+    bool joined = false;
 };
 
-// Reads one cell of the straightened ink: (column, row) from 0.
-CellContent ContentOf(const cv::Mat& ink, int column, int row);
+// Reads one cell of the straightened ink: (column, row) from 0. Where the
+// height of the grid's digits is known, pieces that together make one of
+// that height are read as one glyph.
+CellContent ContentOf(const cv::Mat& ink, int column, int row, int digitHeight = 0);
 // The same for one cell's ink on its own, kCellSide square.
-CellContent ContentOfCell(const cv::Mat& cellInk);
+CellContent ContentOfCell(const cv::Mat& cellInk, int digitHeight = 0);
 
 // The glyph, centred and with its aspect kept, as kFeatureLength values
 // from 0 to 255: first its pixels, then its strokes' directions, which vary

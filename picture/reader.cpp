@@ -25,7 +25,8 @@ Reading ReadPicture(const Pixels& pixels) {
     const std::optional<Grid> grid = FindGrid(grey, colour);
     if (!grid) return reading;
     static const DigitClassifier classifier(BuiltInSamples());
-    const cv::Mat ink = StraightInk(grey, *grid, loud);
+    std::array<bool, kCells> unsure{};
+    const cv::Mat ink = StraightInk(grey, *grid, loud, &unsure);
     std::array<CellContent, kCells> contents;
     std::vector<int> heights;
     for (int i = 0; i < kCells; ++i) {
@@ -41,6 +42,8 @@ Reading ReadPicture(const Pixels& pixels) {
     std::array<cv::Mat, kCells> glyphs;
     std::array<DigitClassifier::Opinion, kCells> opinions;
     for (std::size_t i = 0; i < kCells; ++i) {
+        if (contents[i].kind == CellContent::Kind::Marks)
+            contents[i] = ContentOf(ink, int(i) % kSide, int(i) / kSide, usual);
         const CellContent& content = contents[i];
         if (content.kind != CellContent::Kind::Glyph) {
             // Marks as tall as the grid's digits may be a digit in pieces.
@@ -57,7 +60,8 @@ Reading ReadPicture(const Pixels& pixels) {
         opinions[i] = classifier.Consider(content.glyph);
         const auto [digit, sure] = opinions[i].reading;
         reading.digits[i] = static_cast<std::uint8_t>(digit);
-        const bool doubtful = content.small && content.glyph.rows * 4 < usual * 3;
+        const bool doubtful =
+            unsure[i] || content.joined || (content.small && content.glyph.rows * 4 < usual * 3);
         reading.confidence[i] = doubtful ? std::min(sure, kSure / 2) : sure;
         glyphs[i] = content.glyph;
         ++digits;

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <vector>
 
+#include "picture/grid.h"
 #include "pictures.h"
 #include "ui/MainUnit.h"
 
@@ -113,16 +115,17 @@ struct Style {
     QColor page, cell, otherBox, digit, rule, boxRule;
     const char* family;
     bool bold;
-    int gap;                // between boxes, each then framed on its own
-    bool outer;             // the outer frame drawn
-    bool greyGivens;        // the givens on a grey ground
-    bool cursor;            // a solid block in an empty cell
-    bool bevel;             // each cell lit from the top left
-    int side;               // of the grid
-    bool tiles;             // rounded tiles apart, with no rules
-    bool inverted = false;  // a block cursor on a digit, drawn in the page's colour
-    bool ring = false;      // an empty cell and a digit's ringed, as a selection is
-    bool hollow = false;    // an unfocused terminal's hollow block cursor on a digit
+    int gap;                  // between boxes, each then framed on its own
+    bool outer;               // the outer frame drawn
+    bool greyGivens;          // the givens on a grey ground
+    bool cursor;              // a solid block in an empty cell
+    bool bevel;               // each cell lit from the top left
+    int side;                 // of the grid
+    bool tiles;               // rounded tiles apart, with no rules
+    bool inverted = false;    // a block cursor on a digit, drawn in the page's colour
+    bool ring = false;        // an empty cell and a digit's ringed, as a selection is
+    bool hollow = false;      // an unfocused terminal's hollow block cursor on a digit
+    double digitSize = 0.62;  // of the cell
 };
 
 const std::string kPuzzle =
@@ -180,7 +183,7 @@ QImage Drawn(const Style& style, const std::string& digits) {
                 continue;
             }
             QFont font(QString::fromLatin1(style.family));
-            font.setPixelSize(cell * 62 / 100);
+            font.setPixelSize(int(cell * style.digitSize));
             font.setBold(style.bold);
             painter.setFont(font);
             painter.setPen(inverted ? style.cell : style.digit);
@@ -234,6 +237,26 @@ const Style kStyles[] = {
      false, false, false, 360, false, false, false, true},
     {"selected cell ringed", Qt::white, Qt::white, Qt::white, Qt::black, QColor(150, 150, 150), Qt::black,
      "DejaVu Sans", false, 0, true, false, false, false, 360, false, false, true},
+    {"terminal, cursor twice the digit's height",
+     QColor(30, 30, 30),
+     QColor(30, 30, 30),
+     QColor(30, 30, 30),
+     QColor(220, 220, 220),
+     QColor(120, 120, 120),
+     QColor(200, 200, 200),
+     "DejaVu Sans Mono",
+     false,
+     0,
+     true,
+     false,
+     false,
+     false,
+     360,
+     false,
+     true,
+     false,
+     false,
+     0.47},
 };
 
 // Exactly, with nothing flagged: a block cursor and a selection's ring are
@@ -309,6 +332,114 @@ TEST(BentPageTest, ReadsExactlyWhereTheRulesBend) {
         const pictures::Comparison comparison = pictures::Compare(reading, kPuzzle);
         EXPECT_EQ(comparison.flagged + comparison.wrongFlagged + comparison.wrongUnflagged, 0)
             << comparison.cells;
+    }
+}
+
+// One cell as a photo may show it, kCellSide square, dark on light: a digit
+// of the face given, with bands of the ground's colour across it (from, to,
+// as shares of the digit's height) where its strokes thinned away, then
+// blurred by `blur`.
+struct DrawnCell {
+    const char* text;
+    int pixelSize;
+    bool bold;
+    double blur;
+    std::vector<std::pair<double, double>> cuts;
+    bool speck = false;  // a spot of dust left of the digit
+};
+
+constexpr int kGround = 235;
+
+// The cell, and the height of what was drawn in it.
+std::pair<cv::Mat, int> CellOf(const DrawnCell& drawn) {
+    QImage cell(picture::kCellSide, picture::kCellSide, QImage::Format_Grayscale8);
+    cell.fill(QColor(kGround, kGround, kGround));
+    QPainter painter(&cell);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(drawn.pixelSize);
+    font.setBold(drawn.bold);
+    painter.setFont(font);
+    painter.setPen(QColor(40, 40, 40));
+    painter.drawText(cell.rect(), Qt::AlignCenter, QString::fromLatin1(drawn.text));
+    if (drawn.speck) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(40, 40, 40));
+        painter.drawEllipse(QRectF(picture::kCellSide * 0.12, picture::kCellSide * 0.45, 5, 5));
+    }
+    painter.end();
+    cv::Mat grey =
+        cv::Mat(cell.height(), cell.width(), CV_8U, cell.bits(), std::size_t(cell.bytesPerLine())).clone();
+    std::vector<cv::Point> inked;
+    cv::findNonZero(grey < kGround - 60, inked);
+    const cv::Rect drawnBox = cv::boundingRect(inked);
+    for (const auto& [from, to] : drawn.cuts) {
+        const int top = drawnBox.y + int(from * drawnBox.height + 0.5);
+        const int bottom = drawnBox.y + int(to * drawnBox.height + 0.5);
+        grey.rowRange(top, bottom).setTo(kGround);
+    }
+    if (drawn.blur > 0) cv::GaussianBlur(grey, grey, cv::Size(), drawn.blur);
+    return {grey, drawnBox.height};
+}
+
+// Each cell read on its own: a digit that blur made solid or that fell apart
+// is still one glyph, all of it, doubted where it was found only so; a
+// small digit is no candidate mark for a speck beside it; candidate marks
+// and a clean digit are read as they were.
+TEST(CellTest, BrokenAndBlurredDigitsAreGlyphs) {
+    using Kind = picture::CellContent::Kind;
+    const struct {
+        const char* name;
+        DrawnCell drawn;
+        // The grid's digits as tall as this share of what was drawn; 0
+        // where their height is not known.
+        double digits;
+        Kind kind;
+        bool unsure;  // found only nearer its ink or its ground
+        bool joined;  // made one by the digits' height
+    } cases[] = {
+        {"a clean digit", {"5", 34, false, 0, {}}, 0, Kind::Glyph, false, false},
+        {"a bold 8 blurred solid", {"8", 32, true, 2.4, {}}, 0, Kind::Glyph, true, false},
+        {"a 2 in three pieces",
+         {"2", 34, false, 0, {{0.5, 0.57}, {0.76, 0.82}}},
+         0,
+         Kind::Glyph,
+         false,
+         false},
+        {"a 2 broken above its foot, the digits' height unknown",
+         {"2", 34, false, 0, {{0.61, 0.66}}},
+         0,
+         Kind::Marks,
+         false,
+         false},
+        {"a 2 broken above its foot, the digits' height known",
+         {"2", 34, false, 0, {{0.61, 0.66}}},
+         0.9,
+         Kind::Glyph,
+         false,
+         true},
+        {"a small digit with a speck beside it", {"4", 24, false, 0, {}, true}, 0, Kind::Glyph, false, false},
+        {"candidate marks", {"1 2 3", 11, false, 0, {}}, 2.0, Kind::Marks, false, false},
+        {"two candidate marks one above the other",
+         {"2\n8", 11, false, 0, {}},
+         1.5,
+         Kind::Marks,
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [grey, height] = CellOf(c.drawn);
+        bool unsure = false;
+        const cv::Mat ink = picture::CellInk(grey, &unsure);
+        const picture::CellContent content = picture::ContentOfCell(ink, int(c.digits * height + 0.5));
+        EXPECT_EQ(int(content.kind), int(c.kind));
+        EXPECT_EQ(unsure, c.unsure);
+        EXPECT_EQ(content.joined, c.joined);
+        // All of the digit, not its largest piece alone.
+        if (c.kind == Kind::Glyph) {
+            EXPECT_GE(content.glyph.rows, height - 2);
+        }
     }
 }
 
