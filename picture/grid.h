@@ -87,6 +87,10 @@ struct CellContent {
     // For marks, the height of the tallest of them with what touches it, or
     // of the pieces about the middle together where they reach further.
     int tallest = 0;
+    // For a glyph, where it lies in the cell read without its margin, of
+    // side `crop`.
+    cv::Rect box;
+    int crop = 0;
 };
 
 // Reads one cell of the straightened ink: (column, row) from 0.

@@ -94,9 +94,6 @@ const std::map<std::string, Miss>& KnownMisses() {
           "a puzzle posted as small ASCII text, '.' for empty and rules only between the boxes"}},
         {"print/latex-table-italic-fax.png", {Result::Checked, "a fax's one-bit italic 4s doubted"}},
         {"print/solo-print-copy.jpg", {Result::Checked, "a 4 faded in a copy read as empty"}},
-        {"print/svg-digits-high.jpg",
-         {Result::Unflagged,
-          "digits set high in their cells, on a baseline through the middle: read as empty"}},
         {"photo/page-newspaper-curling.jpg",
          {Result::Unflagged,
           "a newspaper curling under a hand's shadow: a faint 2 in two pieces read as empty and not flagged, "
@@ -107,8 +104,6 @@ const std::map<std::string, Miss>& KnownMisses() {
          {Result::Checked, "a blurred Bookman 2 read as 3, and two right digits doubted"}},
         {"photo/print-century-curling.jpg",
          {Result::NotFound, "a page curling off the table bends the grid's rules"}},
-        {"photo/print-groff-wide-lens.jpg",
-         {Result::Checked, "a wide lens bows the rules: a 2 in a corner cell read as empty"}},
         {"photo/print-latex-dim.jpg",
          {Result::Checked, "a dim room's noise: 7s lose their top bar, a 9 and a 4 misread"}},
         {"photo/print-mincho-shaken.jpg",
@@ -148,10 +143,6 @@ const std::map<std::string, Miss>& KnownMisses() {
         {"photo/screen-nudoku.jpg",
          {Result::Checked, "moire over a terminal: a 2 and a 6 misread, and a 7 doubted"}},
         {"photo/screen-solo.jpg", {Result::Checked, "moire read as digits in three empty cells"}},
-        {"nogrid/chart-numbers.png",
-         {Result::NotFound, "a chart's 9 by 9 table of numbers in coloured squares read as a puzzle"}},
-        {"nogrid/rt-chart-on-desk.jpg",
-         {Result::NotFound, "the same chart printed and photographed on a desk, read as a puzzle"}},
     };
     return misses;
 }
