@@ -1402,12 +1402,18 @@ CellContent ContentOfCell(const cv::Mat& cellInk, int digitHeight) {
             continue;
         }
         const bool edge = box.x == 0 || box.y == 0 || box.br().x == side || box.br().y == side;
-        // What is left of a rule reaches the edge away from the centre.
-        if (edge && !central) continue;
+        // What is left of a rule reaches the edge away from the centre. A
+        // digit set high or low in its cell may reach its top or bottom too,
+        // but it stands upright, as tall as a digit, in the middle across.
+        const bool sideEdge = box.x == 0 || box.br().x == side;
+        const bool setHighOrLow = !sideEdge && box.height * 5 >= side * 2 && box.height * 5 <= side * 4 &&
+                                  box.width <= box.height && centre.x > side * 0.3 && centre.x < side * 0.7;
+        if (edge && !central && !setHighOrLow) continue;
         parts.push_back({label, box});
     }
     CellContent content;
     content.doubt = doubt;
+    content.crop = side;
     if (parts.empty()) return content;
     // The glyph is the tallest part near the centre, with whatever overlaps it.
     const Part* main = nullptr;
@@ -1554,6 +1560,7 @@ CellContent ContentOfCell(const cv::Mat& cellInk, int digitHeight) {
     for (const int label : taken) glyph.setTo(255, within == label);
     content.kind = CellContent::Kind::Glyph;
     content.glyph = glyph;
+    content.box = glyphBox;
     return content;
 }
 

@@ -94,6 +94,10 @@ struct CellContent {
     // A glyph of pieces that only the grid's digit height joined: what the
     // classifier makes of it is to be doubted.
     bool joined = false;
+    // For a glyph, where it lies in the cell read without its margin, of
+    // side `crop`.
+    cv::Rect box;
+    int crop = 0;
 };
 
 // Reads one cell of the straightened ink: (column, row) from 0. Where the

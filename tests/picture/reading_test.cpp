@@ -126,6 +126,7 @@ struct Style {
     bool ring = false;        // an empty cell and a digit's ringed, as a selection is
     bool hollow = false;      // an unfocused terminal's hollow block cursor on a digit
     double digitSize = 0.62;  // of the cell
+    bool high = false;  // the digits' baseline through the cell's middle, as a careless layout sets them
 };
 
 const std::string kPuzzle =
@@ -187,7 +188,13 @@ QImage Drawn(const Style& style, const std::string& digits) {
             font.setBold(style.bold);
             painter.setFont(font);
             painter.setPen(inverted ? style.cell : style.digit);
-            painter.drawText(box, Qt::AlignCenter, QString(QChar(digit)));
+            if (style.high)
+                painter.drawText(
+                    QPointF(box.center().x() - painter.fontMetrics().horizontalAdvance(QChar(digit)) / 2.0,
+                            box.center().y()),
+                    QString(QChar(digit)));
+            else
+                painter.drawText(box, Qt::AlignCenter, QString(QChar(digit)));
         }
     for (int i = 0; i <= 9 && !style.tiles; ++i) {
         if ((!style.outer && (i == 0 || i == 9)) || (style.gap && i % 3 == 0)) continue;
@@ -257,6 +264,27 @@ const Style kStyles[] = {
      false,
      false,
      0.47},
+    {"digits set high",
+     Qt::white,
+     Qt::white,
+     Qt::white,
+     Qt::black,
+     QColor(150, 150, 150),
+     Qt::black,
+     "Liberation Serif",
+     false,
+     0,
+     true,
+     false,
+     false,
+     false,
+     450,
+     false,
+     false,
+     false,
+     false,
+     0.62,
+     true},
 };
 
 // Exactly, with nothing flagged: a block cursor and a selection's ring are
@@ -443,6 +471,22 @@ TEST(CellTest, BrokenAndBlurredDigitsAreGlyphs) {
     }
 }
 
+// A finished board is a puzzle too, and so is one where the user typed a
+// digit wrong: its repeats stand in a few rows, columns and boxes.
+TEST(StyleTest, FullBoardsAreRead) {
+    const std::string solved =
+        "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+    std::string mistyped = solved;
+    mistyped[10] = '3';  // r2c2, beside the 3 of r1c2's column and r1c3's box
+    mistyped[70] = '9';  // r8c8
+    for (const std::string& board : {solved, mistyped}) {
+        SCOPED_TRACE(board);
+        const picture::Reading reading = pictures::Read(Drawn(kStyles[0], board));
+        ASSERT_EQ(reading.outcome, Outcome::Read);
+        EXPECT_EQ(pictures::Digits(reading), board);
+    }
+}
+
 // Photos of each page: each grid is found, and no cell is read wrong without
 // being flagged. How many come out exact is reported.
 class PhotoTest : public testing::TestWithParam<pictures::Page> {};
@@ -586,6 +630,26 @@ QImage Tiles(int n) {
     return image;
 }
 
+// A ruled nine by nine table with a number in each cell the pattern marks:
+// of two digits, as a chart's, or of one digit at random.
+QImage Table(const std::string& pattern, bool twoDigits) {
+    QImage image = Ruled(9, 450);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(twoDigits ? 12 : 30);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    QRandomGenerator random(11);
+    for (int i = 0; i < 81; ++i) {
+        if (pattern[std::size_t(i)] == '0') continue;
+        const int number = twoDigits ? int(random.bounded(10, 100)) : int(random.bounded(1, 10));
+        painter.drawText(QRectF(20 + i % 9 * 50, 20 + i / 9 * 50, 50, 50), Qt::AlignCenter,
+                         QString::number(number));
+    }
+    return image;
+}
+
 TEST(NoGridTest, PicturesWithoutAPuzzleAreRefused) {
     const struct {
         const char* name;
@@ -598,6 +662,8 @@ TEST(NoGridTest, PicturesWithoutAPuzzleAreRefused) {
         {"grid of eight", Ruled(8, 400)},
         {"tiles eight by eight", Tiles(8)},
         {"tiles fifteen by fifteen", Tiles(15)},
+        {"two-digit numbers where a puzzle's givens are", Table(kPuzzle, true)},
+        {"a table full of digits at random", Table(std::string(81, '1'), false)},
         {"white", Blank(300, 300)},
         {"one pixel", Blank(1, 1)},
     };
