@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the problem reader fuzzer for a minute, the Debian
-# package installed into a scratch root, and last the optimised suite, so the
-# run closes with its summary.
+# UndefinedBehaviorSanitizer, the fuzzers, the Debian package installed into a
+# scratch root, and last the optimised suite, so the run closes with its
+# summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
