@@ -70,6 +70,23 @@ protected:
             << "the work is still running";
         Activate();
     }
+    // The hard board pasted and the work pressed, its progress shown once and
+    // then cancelled or let be, and the gate opened.
+    void PressThrough(const Work& work, bool cancel) {
+        Paste(hard);
+        int shown = 0;
+        {
+            ModalAnswerer answerer([&](QWidget* modal) {
+                ++shown;
+                QPushButton* button = Progress(modal, work);
+                if (cancel && button) QTest::mouseClick(button, Qt::LeftButton);
+                go.release();
+            });
+            Press(work);
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(form->findChild<QProgressDialog*>(), nullptr);
+    }
     // The progress of the work, with its キャンセル, once it has the
     // activation: the work goes on while a user reads it.
     QPushButton* Progress(QWidget* modal, const Work& work) {
@@ -96,18 +113,7 @@ protected:
 TEST_F(LongWorkTest, CancelLeavesTheBoardAndItsUndo) {
     for (const Work& work : kWork) {
         SCOPED_TRACE(work.name);
-        Paste(hard);
-        int shown = 0;
-        {
-            ModalAnswerer answerer([&](QWidget* modal) {
-                ++shown;
-                if (QPushButton* cancel = Progress(modal, work)) QTest::mouseClick(cancel, Qt::LeftButton);
-                go.release();
-            });
-            Press(work);
-        }
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(form->findChild<QProgressDialog*>(), nullptr);
+        PressThrough(work, true);
         EXPECT_EQ(form->Board, hard);
         EXPECT_EQ(Frame(), Highlight{});
         EXPECT_FALSE(Image()->CurrentHintMarks().has_value());
@@ -121,18 +127,7 @@ TEST_F(LongWorkTest, CancelLeavesTheBoardAndItsUndo) {
 TEST_F(LongWorkTest, ResultComesWhenTheGateOpens) {
     for (const Work& work : kWork) {
         SCOPED_TRACE(work.name);
-        Paste(hard);
-        int shown = 0;
-        {
-            ModalAnswerer answerer([&](QWidget* modal) {
-                ++shown;
-                Progress(modal, work);
-                go.release();
-            });
-            Press(work);
-        }
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(form->findChild<QProgressDialog*>(), nullptr);
+        PressThrough(work, false);
         switch (work.what) {
             case What::Hint: {
                 puzzle::Hint hint(hard);
