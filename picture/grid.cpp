@@ -1,5 +1,7 @@
 #include "grid.h"
 
+#include "text_grid.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -795,7 +797,7 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
         const double fit = RuleFit(ink);
         if (fit > bestFit) {
             bestFit = fit;
-            best = Grid{corners, c.lightInk};
+            best = Grid{corners, c.lightInk, std::nullopt};
         }
     }
     if (!best) return TiledGrid(grey);
@@ -843,7 +845,7 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
         std::copy(corners.begin(), corners.end(), grid->corners.begin());
         return grid;
     }
-    return std::nullopt;
+    return TextGrid(grey);
 }
 
 cv::Mat CellInk(const cv::Mat& cellGrey) {
@@ -923,7 +925,7 @@ cv::Mat Brightened(const cv::Mat& warped, bool lightInk) {
 
 cv::Mat StraightInk(const cv::Mat& grey, const Grid& grid, bool dim) {
     constexpr int kBoard = kCellSide * kSide;
-    cv::Mat warped = Warp(grey, grid.corners, kBoard);
+    cv::Mat warped = grid.lattice ? LatticeCells(grey, *grid.lattice) : Warp(grey, grid.corners, kBoard);
     if (dim) warped = Brightened(warped, grid.lightInk);
     cv::Mat ink(warped.size(), CV_8U);
     for (int row = 0; row < kSide; ++row)
