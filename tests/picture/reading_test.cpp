@@ -520,10 +520,12 @@ TEST(TextGridTest, MonospacedTextThatIsNoPuzzleIsRefused) {
         QString line;
         for (int column = 1; column <= 9; ++column) line += QStringLiteral("%1").arg(row * column, 3);
         table << line;
-        threes << QStringLiteral("%1 %2 %3")
-                      .arg((row * 111) % 900 + 100)
-                      .arg((row * 37 + 250) % 900 + 100)
-                      .arg((row * 73 + 500) % 900 + 100);
+        // No 0, whose dot in this face would break the lattice by itself.
+        QString numbers;
+        for (int i = 0; i < 9; ++i)
+            numbers += QString(i && i % 3 == 0 ? QStringLiteral(" ") : QString()) +
+                       QChar(u'1' + (row * 7 + i * 4) % 9);
+        threes << numbers;
     }
     const struct {
         const char* name;
