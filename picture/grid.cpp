@@ -1,5 +1,7 @@
 #include "grid.h"
 
+#include "text_grid.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -838,8 +840,10 @@ bool RuledAlongCurves(const cv::Mat& grey, const Corners& corners, bool lightInk
 }
 
 // The grid straightened to 9 × kCellSide: each cell from its own quad
-// between the rules where they bend, otherwise all in one.
+// between the rules where they bend, otherwise all in one; a grid of text
+// from the squares about its marks.
 cv::Mat Straightened(const cv::Mat& grey, const Grid& grid) {
+    if (grid.lattice) return LatticeCells(grey, *grid.lattice);
     constexpr int kBoard = kCellSide * kSide;
     Corners outer;
     const std::optional<TracedRules> rules =
@@ -1097,7 +1101,7 @@ std::optional<Grid> GridAmongShapes(const cv::Mat& grey, const cv::Mat& colour,
         const double fit = RuleFit(ink);
         if (fit > bestFit) {
             bestFit = fit;
-            best = Grid{corners, c.lightInk};
+            best = Grid{corners, c.lightInk, std::nullopt};
         }
     }
     if (!best) return TiledGrid(grey);
@@ -1145,7 +1149,7 @@ std::optional<Grid> FindGrid(const cv::Mat& grey, const cv::Mat& colour) {
         std::copy(corners.begin(), corners.end(), grid->corners.begin());
         return grid;
     }
-    return std::nullopt;
+    return TextGrid(grey);
 }
 
 namespace {

@@ -35,11 +35,26 @@ inline constexpr int kFeatureLength = kPixelLength + kHogLength;
 cv::Mat WorkingColour(const Pixels& pixels);
 cv::Mat WorkingGrey(const Pixels& pixels);
 
+// A grid of text, as a puzzle typed in a post is: the centres of its nine
+// columns and nine rows in the picture, upright, and the pitch of its
+// characters within a box each way. Its boxes may stand further apart than
+// its cells, so its cells are not the ninths of its outline.
+struct Lattice {
+    std::array<float, kSide> columns{};
+    std::array<float, kSide> rows{};
+    float across = 0, down = 0;
+    // The cells, row by row, whose mark is small: a '.' or the like, for
+    // an empty cell.
+    std::array<bool, kCells> blank{};
+};
+
 // Where a grid is: its corners clockwise from the top left, and whether its
-// lines and digits are lighter than the paper (a dark theme).
+// lines and digits are lighter than the paper (a dark theme). A grid of text
+// has its lattice too, which its cells are read from.
 struct Grid {
     std::array<cv::Point2f, 4> corners;
     bool lightInk = false;
+    std::optional<Lattice> lattice;
 };
 
 // The largest four-cornered shape in the picture whose inside is ruled in

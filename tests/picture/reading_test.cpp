@@ -673,6 +673,123 @@ TEST(NoGridTest, PicturesWithoutAPuzzleAreRefused) {
     }
 }
 
+// A puzzle posted as text in a monospace face, under a line of prose: each
+// row's digits and marks for the empty cells, the boxes set apart by '|'
+// and lines of '+' and '-', or by spaces and a blank line.
+struct Post {
+    const char* name;
+    const char* family;
+    int pixels;
+    char empty;
+    bool ruled;
+    bool spaced;  // a space between the cells of a box
+    QColor paper, ink;
+};
+
+QImage Posted(const Post& post, const std::string& digits) {
+    QStringList lines{QStringLiteral("Re: can anyone help with this one? I am stuck."), QString()};
+    const QString between = QString::fromLatin1(post.spaced ? " " : "");
+    const QString rule =
+        QStringLiteral("+") + QString(post.spaced ? 7 : 5, QLatin1Char('-')) + QStringLiteral("+");
+    for (int row = 0; row < 9; ++row) {
+        if (row % 3 == 0 && post.ruled) lines << rule + rule.mid(1) + rule.mid(1);
+        if (row % 3 == 0 && row > 0 && !post.ruled) lines << QString();
+        QString line = QString::fromLatin1(post.ruled ? "|" : "");
+        for (int column = 0; column < 9; ++column) {
+            const char c = digits[std::size_t(row * 9 + column)];
+            if (column % 3 == 0)
+                line += QString::fromLatin1(post.ruled ? " " : (column ? "   " : ""));
+            else
+                line += between;
+            line += QLatin1Char(c == '0' ? post.empty : c);
+            if (column % 3 == 2 && post.ruled) line += QStringLiteral(" |");
+        }
+        lines << line;
+    }
+    if (post.ruled) lines << rule + rule.mid(1) + rule.mid(1);
+    lines << QString() << QStringLiteral("Thanks in advance.");
+    QFont font(QString::fromLatin1(post.family));
+    font.setPixelSize(post.pixels);
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(lines[0]) + 60, int(lines.size()) * metrics.lineSpacing() + 60,
+                 QImage::Format_RGB32);
+    image.fill(post.paper);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(font);
+    painter.setPen(post.ink);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(30, 30 + metrics.ascent() + int(i) * metrics.lineSpacing(), lines[i]);
+    return image;
+}
+
+const Post kPosts[] = {
+    {"dots, ruled", "DejaVu Sans Mono", 18, '.', true, true, QColor(250, 250, 250), QColor(30, 30, 30)},
+    {"dots, ruled, small", "DejaVu Sans Mono", 12, '.', true, true, Qt::white, Qt::black},
+    {"underscores, boxes apart", "FreeMono", 20, '_', false, true, Qt::white, QColor(20, 20, 60)},
+    {"stars, light on dark", "DejaVu Sans Mono", 16, '*', true, true, QColor(30, 30, 36),
+     QColor(220, 220, 220)},
+    {"dots, no space between cells", "DejaVu Sans Mono", 18, '.', true, false, Qt::white, Qt::black},
+};
+
+// Read as a grid of text: every digit in its cell, and the marks for the
+// empty cells read as empty and unflagged.
+TEST(TextGridTest, PuzzlesPostedAsTextReadExactly) {
+    for (const Post& post : kPosts) {
+        SCOPED_TRACE(post.name);
+        ExpectExact(Posted(post, kPuzzle), kPuzzle);
+    }
+}
+
+// Text in a monospace face that is no puzzle: lines of prose, whose
+// characters stand in columns as a lattice's do, and tables whose numbers
+// have two or three digits.
+QImage Monospaced(const QStringList& lines) {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(16);
+    const QFontMetrics metrics(font);
+    QImage image(900, int(lines.size()) * metrics.lineSpacing() + 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(20, 20 + metrics.ascent() + int(i) * metrics.lineSpacing(), lines[i]);
+    return image;
+}
+
+TEST(TextGridTest, MonospacedTextThatIsNoPuzzleIsRefused) {
+    QStringList manual, table, threes;
+    for (int line = 0; line < 24; ++line)
+        manual << QStringLiteral("  -%1, --option-%2   sets the 9 values of x to 1 2 3 4 5 6 7 8 9 in turn")
+                      .arg(QChar(u'a' + line % 26))
+                      .arg(line);
+    for (int row = 1; row <= 9; ++row) {
+        QString line;
+        for (int column = 1; column <= 9; ++column) line += QStringLiteral("%1").arg(row * column, 3);
+        table << line;
+        // No 0, whose dot in this face would break the lattice by itself.
+        QString numbers;
+        for (int i = 0; i < 9; ++i)
+            numbers += QString(i && i % 3 == 0 ? QStringLiteral(" ") : QString()) +
+                       QChar(u'1' + (row * 7 + i * 4) % 9);
+        threes << numbers;
+    }
+    const struct {
+        const char* name;
+        QImage image;
+    } cases[] = {
+        {"a manual page", Monospaced(manual)},
+        {"a times table", Monospaced(table)},
+        {"a table of three-digit numbers", Monospaced(threes)},
+        {"a post with every cell empty", Posted(kPosts[0], std::string(81, '0'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pictures::Read(c.image).outcome, Outcome::NoGrid);
+    }
+}
+
 // Refused by its size alone, before a pixel is read.
 TEST(NoGridTest, AHugePictureIsRefusedUnread) {
     const std::uint8_t pixel[4]{};
