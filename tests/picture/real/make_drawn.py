@@ -29,6 +29,15 @@ HEADER = ('<text x="%(margin)d" y="%(top)d" font-family="%(face)s" font-size="%(
           'Place a digit from 1 to 9 in each empty square so that no row, column or box repeats one.</text>')
 
 
+def _gnuplot(lines, work):
+    """Runs a gnuplot script that writes p.png in `work`, and reads it."""
+    script = os.path.join(work, 'p.gp')
+    with open(script, 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+    subprocess.run(['gnuplot', script], check=True)
+    return cv2.imread(os.path.join(work, 'p.png'))
+
+
 def svg(puzzle, face, cell=64, thin=1.5, thick=4.5, ink='#000', rules='#000', gap=0, radius=0, weight='normal',
         heading='Number Place No. 212', style='normal', high=False):
     """A puzzle drawn as an SVG picture: one rectangle a cell, or a box of
@@ -119,11 +128,7 @@ def gnuplot(puzzle, work, face='Roboto', size=900, grid='black'):
             r, c = divmod(i, 9)
             lines.append('set label "%s" at %g,%g center' % (d, c + 0.5, 8.5 - r))
     lines.append('plot NaN')
-    script = os.path.join(work, 'p.gp')
-    with open(script, 'w') as f:
-        f.write('\n'.join(lines) + '\n')
-    subprocess.run(['gnuplot', script], check=True)
-    return cv2.imread(os.path.join(work, 'p.png'))
+    return _gnuplot(lines, work)
 
 
 def writer(puzzle, work, face='Caladea', size='22pt', cell=46):
@@ -204,11 +209,7 @@ def chart_with_numbers(work):
     for r in range(9):
         lines.append(' '.join(str((r * 9 + c) * 37 % 97) for c in range(9)))
     lines.append('e')
-    script = os.path.join(work, 'p.gp')
-    with open(script, 'w') as f:
-        f.write('\n'.join(lines) + '\n')
-    subprocess.run(['gnuplot', script], check=True)
-    return cv2.imread(os.path.join(work, 'p.png'))
+    return _gnuplot(lines, work)
 
 
 def drawn():
