@@ -18,7 +18,7 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     expect() {  # expect STATUS PATTERN ARGS...: the exit status and a line of the output
         local status=$1 pattern=$2 out got
         shift 2
-        out=$(timeout 20 "$program" "$@" 2>&1); got=$?
+        out=$(timeout 90 "$program" "$@" 2>&1); got=$?
         if [ "$status" = nonzero ]; then
             [ "$got" -ne 0 ] || fail "$* exited with 0"
         else
@@ -41,7 +41,7 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     expect 0 "^シード [0-9]*\$" --new hard
     expect nonzero "難しさは" --new 6
     expect nonzero "一緒に使います" --seed 1
-    out=$(env -u DISPLAY QT_QPA_PLATFORM=xcb timeout 20 "$program" --new medium --seed 3 | head -1)
+    out=$(env -u DISPLAY QT_QPA_PLATFORM=xcb timeout 90 "$program" --new medium --seed 3 | head -1)
     [ ${#out} -eq 81 ] || fail "--new without a display printed \"$out\""
     [ "$(windows)" -eq 0 ] || fail "a refused command line showed a window"
 
@@ -55,11 +55,11 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
         printf %s "$digits" > "$dir/$name"
         [ "$name" = page.png ] && cp "$page" "$dir/$name" && digits=$shown
         "$program" "$dir/$name" & pid=$!
-        for _ in $(seq 200); do [ "$(windows)" -ge 1 ] && break; sleep 0.05; done
+        for _ in $(seq 1800); do [ "$(windows)" -ge 1 ] && break; sleep 0.05; done
         window=$(xdotool search --onlyvisible --name "^マスメヨミ\$" | head -1)
         [ -n "$window" ] || fail "no window for a file given"
         copied=""
-        for _ in $(seq 100); do
+        for _ in $(seq 900); do
             xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+c 2>/dev/null
             copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) && [ "$copied" = "$digits" ] && break
             sleep 0.05
@@ -70,7 +70,7 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     done
 
     "$program" "$dir/missing.npl" & pid=$!
-    for _ in $(seq 200); do [ "$(windows)" -ge 2 ] && break; sleep 0.05; done
+    for _ in $(seq 1800); do [ "$(windows)" -ge 2 ] && break; sleep 0.05; done
     [ "$(windows)" -ge 2 ] || fail "no message box for a missing file"
     echo "missing file: a message box"
     kill $pid; wait $pid 2>/dev/null

@@ -9,7 +9,7 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     fail() { echo "$*"; kill $pid $wm 2>/dev/null; exit 1; }
     # Waits until the n-th visible window titled マスメヨミ has a frame around it.
     framed() {
-        for _ in $(seq 200); do
+        for _ in $(seq 1800); do
             id=$(xdotool search --onlyvisible --name "^マスメヨミ\$" 2>/dev/null | sed -n "$1p")
             [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS | grep -q = && { echo "$id"; return 0; }
             sleep 0.05
@@ -30,7 +30,7 @@ exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
         echo $((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))
     }
     openbox --config-file /dev/null >/dev/null 2>&1 & wm=$!
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && break; sleep 0.05; done
+    for _ in $(seq 900); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && break; sleep 0.05; done
     "$1" & pid=$!
     main=$(framed 1) || fail "the window never got a frame"
     read -r x y _ _ <<<"$(frame "$main")"

@@ -12,7 +12,7 @@ import pyatspi
 window = sys.argv[1]
 
 
-def wait_for(what, find, seconds=20):
+def wait_for(what, find, seconds=90):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()

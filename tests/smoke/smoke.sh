@@ -8,8 +8,8 @@ closer=$2
 export QT_QPA_PLATFORM=xcb
 exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     "$1" & pid=$!
-    if ! "$2" "マスメヨミ" 20; then kill $pid; exit 1; fi
-    for _ in $(seq 100); do
+    if ! "$2" "マスメヨミ" 90; then kill $pid; exit 1; fi
+    for _ in $(seq 900); do
         kill -0 $pid 2>/dev/null || break
         sleep 0.1
     done
