@@ -8,6 +8,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 window = sys.argv[1]
 
@@ -15,7 +16,12 @@ window = sys.argv[1]
 def wait_for(what, find, seconds=90):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        found = find()
+        try:
+            found = find()
+        except GLib.GError:
+            # What was found went away while it was read, as a tool tip
+            # that closes does: look again.
+            found = None
         if found is not None:
             return found
         time.sleep(0.05)
@@ -91,8 +97,11 @@ def note():
             continue
         for i in range(app.childCount):
             child = app.getChildAtIndex(i)
-            if child is not None and child.getRole() == pyatspi.ROLE_TOOL_TIP:
-                return child.name
+            try:
+                if child is not None and child.getRole() == pyatspi.ROLE_TOOL_TIP:
+                    return child.name
+            except GLib.GError:
+                continue  # a tool tip that closed as it was read
     return None
 
 
