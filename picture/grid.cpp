@@ -767,13 +767,14 @@ std::optional<TracedRules> RulesTraced(const cv::Mat& board, int margin, bool li
     return rules;
 }
 
+using RuleCrossings = std::array<std::array<cv::Point2f, kSide + 1>, kSide + 1>;
+
 // The crossings of the traced rules, in the board they were traced in. None
 // where a cell is squeezed or stretched far from its size: rules traced
 // onto something else.
-std::optional<std::array<std::array<cv::Point2f, kSide + 1>, kSide + 1>> Crossings(const TracedRules& rules,
-                                                                                   int margin) {
+std::optional<RuleCrossings> Crossings(const TracedRules& rules, int margin) {
     const double half = kSide * kCellSide / 2.0, middle = margin + half;
-    std::array<std::array<cv::Point2f, kSide + 1>, kSide + 1> crossings;
+    RuleCrossings crossings;
     for (std::size_t row = 0; row <= kSide; ++row)
         for (std::size_t column = 0; column <= kSide; ++column) {
             // Down the column's rule to where the row's rule meets it: the
@@ -829,14 +830,23 @@ cv::Mat RuleBoard(const cv::Mat& grey, const Corners& corners, bool lightInk, Co
     return Warp(grey, outer, kBoard + 2 * kRuleMargin);
 }
 
+// Where the rules of the grid within `corners`, traced as curves, cross, on
+// its board with kRuleMargin whose corners `outer` gives; none unless they
+// bend by at least `leastBend`.
+std::optional<RuleCrossings> TracedCrossings(const cv::Mat& grey, const Corners& corners, bool lightInk,
+                                             double leastBend, Corners& outer) {
+    const std::optional<TracedRules> rules =
+        RulesTraced(RuleBoard(grey, corners, lightInk, outer), kRuleMargin, lightInk);
+    if (!rules || rules->bend < leastBend) return std::nullopt;
+    return Crossings(*rules, kRuleMargin);
+}
+
 // Whether the shape's rules, traced as curves, stand ten each way: a page
 // curling off the table is ruled in nine by nine, though no straight band
 // shows it.
 bool RuledAlongCurves(const cv::Mat& grey, const Corners& corners, bool lightInk) {
     Corners outer;
-    const std::optional<TracedRules> rules =
-        RulesTraced(RuleBoard(grey, corners, lightInk, outer), kRuleMargin, lightInk);
-    return rules && Crossings(*rules, kRuleMargin);
+    return TracedCrossings(grey, corners, lightInk, 0, outer).has_value();
 }
 
 // The grid straightened to 9 × kCellSide: each cell from its own quad
@@ -845,12 +855,10 @@ bool RuledAlongCurves(const cv::Mat& grey, const Corners& corners, bool lightInk
 cv::Mat Straightened(const cv::Mat& grey, const Grid& grid) {
     if (grid.lattice) return LatticeCells(grey, *grid.lattice);
     constexpr int kBoard = kCellSide * kSide;
-    Corners outer;
-    const std::optional<TracedRules> rules =
-        RulesTraced(RuleBoard(grey, grid.corners, grid.lightInk, outer), kRuleMargin, grid.lightInk);
     // Rules that stray less than this from straight are read as well in one.
     constexpr double kBent = 2;
-    const auto crossings = rules && rules->bend >= kBent ? Crossings(*rules, kRuleMargin) : std::nullopt;
+    Corners outer;
+    const auto crossings = TracedCrossings(grey, grid.corners, grid.lightInk, kBent, outer);
     if (!crossings) return Warp(grey, grid.corners, kBoard);
     constexpr float kRuled = kBoard + 2 * kRuleMargin;
     const Corners board{cv::Point2f(0, 0), cv::Point2f(kRuled, 0), cv::Point2f(kRuled, kRuled),
